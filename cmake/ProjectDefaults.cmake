@@ -1,0 +1,23 @@
+# Language level, warnings and platform definitions for Quillon's own targets.
+# Dependencies are built with their own flags and never link this.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+option(QUILLON_WERROR "Treat warnings in Quillon's own code as errors" OFF)
+option(QUILLON_SANITIZE "Build Quillon's own code with AddressSanitizer and UBSan (Linux)" OFF)
+
+add_library(quillon_defaults INTERFACE)
+target_compile_options(quillon_defaults INTERFACE -Wall -Wextra $<$<BOOL:${QUILLON_WERROR}>:-Werror>)
+
+if(WIN32)
+  enable_language(RC)
+  # Wide Windows API everywhere; text crosses into it through one converter.
+  target_compile_definitions(quillon_defaults INTERFACE
+    UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601)
+elseif(QUILLON_SANITIZE)
+  target_compile_options(quillon_defaults INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(quillon_defaults INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,89 @@
+# Third-party sources live under .deps/src (fetched by scripts/bootstrap).
+# Our build works on a copy in the build tree so that its few, commented
+# changes never touch the fetched tree.
+
+set(QUILLON_DEPS_DIR ${PROJECT_SOURCE_DIR}/.deps CACHE PATH "Where scripts/bootstrap puts third-party sources")
+
+function(quillon_dependency_source name out_var)
+  set(dir ${QUILLON_DEPS_DIR}/src/${name})
+  if(NOT EXISTS ${dir}/.version)
+    message(FATAL_ERROR "Source of ${name} is missing in ${dir}: run scripts/bootstrap")
+  endif()
+  set(${out_var} ${dir} PARENT_SCOPE)
+endfunction()
+
+# Copies SOURCE to DEST again whenever the source version or KEY changes;
+# sets FRESH_VAR to TRUE when it did, so the caller applies its changes once.
+function(quillon_copy_source source dest key fresh_var)
+  file(READ ${source}/.version version)
+  string(SHA256 stamp "${version}|${key}")
+  set(${fresh_var} FALSE PARENT_SCOPE)
+  if(EXISTS ${dest}/.copy-stamp)
+    file(READ ${dest}/.copy-stamp old)
+    if(old STREQUAL stamp)
+      return()
+    endif()
+  endif()
+  file(REMOVE_RECURSE ${dest})
+  file(COPY ${source}/ DESTINATION ${dest} PATTERN .pc EXCLUDE)
+  file(WRITE ${dest}/.copy-stamp ${stamp})
+  set(${fresh_var} TRUE PARENT_SCOPE)
+endfunction()
+
+# Replaces exactly one occurrence of OLD in FILE; fails loudly when a new
+# source version no longer matches, instead of silently building unchanged.
+function(quillon_replace_once file old new)
+  file(READ ${file} text)
+  string(FIND "${text}" "${old}" first)
+  string(FIND "${text}" "${old}" last REVERSE)
+  if(first EQUAL -1 OR NOT first EQUAL last)
+    message(FATAL_ERROR "Expected exactly one match in ${file} for:\n${old}")
+  endif()
+  string(REPLACE "${old}" "${new}" text "${text}")
+  file(WRITE ${file} "${text}")
+endfunction()
+
+# Configures, builds and installs a CMake-based dependency while our project
+# configures, so find_package() can use it. Skipped when the same source,
+# options and toolchain are already installed. VERSION_FROM names the fetched
+# tree whose version counts when SOURCE_DIR is a build recipe of our own.
+function(quillon_build_dependency name)
+  cmake_parse_arguments(ARG "" "SOURCE_DIR;VERSION_FROM" "OPTIONS" ${ARGN})
+  set(work ${CMAKE_BINARY_DIR}/deps/${name}-build)
+  if(NOT ARG_VERSION_FROM)
+    set(ARG_VERSION_FROM ${ARG_SOURCE_DIR})
+  endif()
+  file(READ ${ARG_VERSION_FROM}/.version version)
+  string(SHA256 stamp "${version}|${ARG_OPTIONS}|${CMAKE_TOOLCHAIN_FILE}|${CMAKE_C_COMPILER}")
+  if(EXISTS ${work}/.install-stamp)
+    file(READ ${work}/.install-stamp old)
+    if(old STREQUAL stamp)
+      return()
+    endif()
+  endif()
+
+  message(STATUS "Building dependency ${name} ${version}")
+  set(toolchain)
+  if(CMAKE_TOOLCHAIN_FILE)
+    set(toolchain -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE})
+  endif()
+  file(REMOVE_RECURSE ${work})
+  foreach(step configure build)
+    if(step STREQUAL configure)
+      set(command ${CMAKE_COMMAND} -S ${ARG_SOURCE_DIR} -B ${work} -G ${CMAKE_GENERATOR}
+          -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=${QUILLON_DEPS_PREFIX}
+          -DCMAKE_POSITION_INDEPENDENT_CODE=ON ${toolchain} ${ARG_OPTIONS})
+    else()
+      set(command ${CMAKE_COMMAND} --build ${work} --target install)
+    endif()
+    execute_process(COMMAND ${command} RESULT_VARIABLE rc
+                    OUTPUT_FILE ${work}-${step}.log ERROR_FILE ${work}-${step}.log)
+    if(NOT rc EQUAL 0)
+      file(READ ${work}-${step}.log log)
+      message(FATAL_ERROR "${name}: ${step} failed\n${log}")
+    endif()
+  endforeach()
+  file(WRITE ${work}/.install-stamp ${stamp})
+endfunction()
+
+set(QUILLON_DEPS_PREFIX ${CMAKE_BINARY_DIR}/deps/install)

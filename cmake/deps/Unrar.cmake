@@ -1,0 +1,53 @@
+# UnRAR as a static library offering its DLL interface (dll.hpp), built from
+# Debian's unrar-nonfree source with the library's own flags.
+
+quillon_dependency_source(unrar-nonfree unrar_source)
+set(unrar_tree ${CMAKE_BINARY_DIR}/deps/unrar)
+file(SHA256 ${CMAKE_CURRENT_LIST_FILE} unrar_recipe)
+quillon_copy_source(${unrar_source} ${unrar_tree} ${unrar_recipe} unrar_fresh)
+
+if(unrar_fresh)
+  # This version writes the NTFS alternate data streams an archive carries next
+  # to each extracted file, with no switch to turn it off, and a crafted stream
+  # name can leave the destination folder. Releases never need streams, so the
+  # stream writer and both calls to it go.
+  quillon_replace_once(${unrar_tree}/extinfo.cpp "#include \"win32stm.cpp\"\n" "")
+  quillon_replace_once(${unrar_tree}/extinfo.cpp
+    "    case STREAM_HEAD:\n      ExtractStreams20(Arc,Name);\n      break;\n" "")
+  quillon_replace_once(${unrar_tree}/extinfo.cpp
+    "  if (Arc.SubHead.CmpName(SUBHEAD_TYPE_STREAM))\n    ExtractStreams(Arc,Name,Cmd->Test);\n" "")
+endif()
+
+# The objects of the library target of UnRAR's makefile.
+set(unrar_objects
+  rar strlist strfn pathfn smallfn global file filefn filcreat archive arcread
+  unicode system crypt crc rawread encname resource match timefn rdwrfn consio
+  options errhnd rarvm secpassword rijndael getbits sha1 sha256 blake2s hash
+  extinfo extract volume list find unpack headers threadpool rs16 cmddata ui
+  filestr scantree dll qopen)
+if(WIN32)
+  list(APPEND unrar_objects isnt)
+endif()
+list(TRANSFORM unrar_objects PREPEND ${unrar_tree}/)
+list(TRANSFORM unrar_objects APPEND .cpp)
+
+add_library(unrar STATIC ${unrar_objects})
+target_include_directories(unrar SYSTEM INTERFACE ${unrar_tree})
+target_compile_options(unrar PRIVATE -O2 -w)
+set_target_properties(unrar PROPERTIES CXX_STANDARD 11 CXX_EXTENSIONS ON)
+
+if(WIN32)
+  # Definitions of UnRAR's own Windows DLL project.
+  target_compile_definitions(unrar PUBLIC RARDLL PRIVATE UNRAR SILENT)
+  # UnRAR spells two Windows headers with capitals and uses two string helpers
+  # of MSVC's COM support library; MinGW needs both supplied.
+  target_include_directories(unrar PRIVATE ${CMAKE_CURRENT_LIST_DIR}/mingw-unrar)
+  target_sources(unrar PRIVATE ${CMAKE_CURRENT_LIST_DIR}/mingw-unrar/com_util.cpp)
+  target_link_libraries(unrar PUBLIC ole32 oleaut32 wbemuuid powrprof bcrypt)
+else()
+  # Definitions of UnRAR's makefile; the headers need _UNIX on the caller's side too.
+  target_compile_definitions(unrar PUBLIC RARDLL _UNIX
+    PRIVATE _FILE_OFFSET_BITS=64 _LARGEFILE_SOURCE RAR_SMP)
+  find_package(Threads REQUIRED)
+  target_link_libraries(unrar PUBLIC Threads::Threads)
+endif()

@@ -1,0 +1,207 @@
+// The UnRAR library (through its DLL interface) and libzip, as our build
+// makes them, read real archives: both formats and namings of RAR, every
+// ZIP method we accept, encrypted entries and names outside ASCII.
+#include "support/fixtures.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+#include <dll.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quillon::test {
+namespace {
+
+constexpr char kPassword[] = "secret";
+
+struct RarEntry {
+    std::wstring name;
+    unsigned long long size;
+};
+
+class RarArchive {
+public:
+    RarArchive(const std::filesystem::path& path, unsigned mode)
+    {
+        std::wstring wideName = path.wstring();
+        std::string narrowName = utf8(path);
+        RAROpenArchiveDataEx open{};
+#ifdef _WIN32
+        open.ArcNameW = wideName.data();
+#else
+        open.ArcName = narrowName.data();
+#endif
+        open.OpenMode = mode;
+        handle_ = RAROpenArchiveEx(&open);
+        openResult_ = open.OpenResult;
+        flags_ = open.Flags;
+    }
+    ~RarArchive()
+    {
+        if (handle_)
+            RARCloseArchive(handle_);
+    }
+    RarArchive(const RarArchive&) = delete;
+    RarArchive& operator=(const RarArchive&) = delete;
+
+    unsigned openResult() const { return openResult_; }
+    unsigned flags() const { return flags_; }
+
+    // Reads every header and applies `operation` to each entry; returns the
+    // first error, or ERAR_END_ARCHIVE when all went well.
+    int forEach(int operation, const std::wstring& destination, std::vector<RarEntry>& entries)
+    {
+        RARHeaderDataEx header{};
+        for (;;) {
+            int read = RARReadHeaderEx(handle_, &header);
+            if (read != ERAR_SUCCESS)
+                return read;
+            entries.push_back({header.FileNameW,
+                (static_cast<unsigned long long>(header.UnpSizeHigh) << 32) | header.UnpSize});
+            std::wstring path = destination;
+            int processed = RARProcessFileW(handle_, operation,
+                path.empty() ? nullptr : path.data(), nullptr);
+            if (processed != ERAR_SUCCESS)
+                return processed;
+        }
+    }
+
+private:
+    HANDLE handle_ = nullptr;
+    unsigned openResult_ = 0;
+    unsigned flags_ = 0;
+};
+
+bool containsEntry(const std::vector<RarEntry>& entries, const std::wstring& name)
+{
+    return std::any_of(entries.begin(), entries.end(), [&](const RarEntry& e) { return e.name == name; });
+}
+
+struct RarCase {
+    const char* fixture;
+    const wchar_t* entry;
+    bool volume;
+};
+
+class RarLibrary : public testing::TestWithParam<RarCase> {};
+
+TEST_P(RarLibrary, ListsAndTestsEveryEntry)
+{
+    const RarCase& c = GetParam();
+    RarArchive archive(fixturePath(c.fixture), RAR_OM_EXTRACT);
+    ASSERT_EQ(archive.openResult(), ERAR_SUCCESS);
+    EXPECT_EQ((archive.flags() & ROADF_VOLUME) != 0, c.volume);
+    std::vector<RarEntry> entries;
+    EXPECT_EQ(archive.forEach(RAR_TEST, {}, entries), ERAR_END_ARCHIVE);
+    EXPECT_TRUE(containsEntry(entries, c.entry));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RarLibrary, testing::Values(
+    RarCase{"rar5/single.rar", L"movie.mkv", false},
+    RarCase{"rar4/single.rar", L"movie.mkv", false},
+    RarCase{"rar5/newnaming/set.part1.rar", L"movie.mkv", true},
+    RarCase{"rar4/oldnaming/set.rar", L"movie.mkv", true},
+    RarCase{"unicode/\xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC.2010.part1.rar", L"\u0424\u0438\u043B\u044C\u043C.mkv", true}));
+
+TEST(RarLibraryExtraction, WritesEntriesWithTheirSize)
+{
+    TempDir target;
+    RarArchive archive(fixturePath("rar5/single.rar"), RAR_OM_EXTRACT);
+    ASSERT_EQ(archive.openResult(), ERAR_SUCCESS);
+    std::vector<RarEntry> entries;
+    ASSERT_EQ(archive.forEach(RAR_EXTRACT, target.path().wstring(), entries), ERAR_END_ARCHIVE);
+    for (const RarEntry& entry : entries) {
+        std::filesystem::path written = target.path() / entry.name;
+        if (std::filesystem::is_regular_file(written)) {
+            EXPECT_EQ(std::filesystem::file_size(written), entry.size);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(target.path() / "movie.mkv"));
+}
+
+TEST(RarLibraryExtraction, DamagedDataFailsItsCheck)
+{
+    RarArchive archive(fixturePath("rar5/damaged-data.rar"), RAR_OM_EXTRACT);
+    ASSERT_EQ(archive.openResult(), ERAR_SUCCESS);
+    std::vector<RarEntry> entries;
+    EXPECT_EQ(archive.forEach(RAR_TEST, {}, entries), ERAR_BAD_DATA);
+}
+
+using ZipHandle = std::unique_ptr<zip_t, decltype(&zip_discard)>;
+
+ZipHandle openZip(const std::filesystem::path& path)
+{
+    int error = 0;
+    return ZipHandle(zip_open(utf8(path).c_str(), ZIP_RDONLY, &error), &zip_discard);
+}
+
+// Reads every entry to its end (which checks each CRC); returns libzip's
+// error code of the first failure, or ZIP_ER_OK.
+int readAllEntries(zip_t* archive, const char* password)
+{
+    std::vector<char> buffer(64 * 1024);
+    zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_file_t* file = password ? zip_fopen_index_encrypted(archive, i, 0, password)
+                                    : zip_fopen_index(archive, i, 0);
+        if (!file)
+            return zip_error_code_zip(zip_get_error(archive));
+        zip_int64_t read;
+        while ((read = zip_fread(file, buffer.data(), buffer.size())) > 0) {
+        }
+        int error = read < 0 ? zip_error_code_zip(zip_file_get_error(file)) : ZIP_ER_OK;
+        zip_fclose(file);
+        if (error != ZIP_ER_OK)
+            return error;
+    }
+    return ZIP_ER_OK;
+}
+
+struct ZipCase {
+    const char* fixture;
+    const char* password;
+};
+
+class ZipLibrary : public testing::TestWithParam<ZipCase> {};
+
+TEST_P(ZipLibrary, ReadsEveryEntryToItsEnd)
+{
+    ZipHandle archive = openZip(fixturePath(GetParam().fixture));
+    ASSERT_TRUE(archive);
+    EXPECT_GT(zip_get_num_entries(archive.get(), 0), 0);
+    EXPECT_EQ(readAllEntries(archive.get(), GetParam().password), ZIP_ER_OK);
+}
+
+// aes256.zip comes from 7-Zip, whose AE-2 entries carry no CRC.
+INSTANTIATE_TEST_SUITE_P(Fixtures, ZipLibrary, testing::Values(
+    ZipCase{"zip/deflate.zip", nullptr},
+    ZipCase{"zip/stored.zip", nullptr},
+    ZipCase{"zip/bzip2.zip", nullptr},
+    ZipCase{"zip/zipcrypto.zip", kPassword},
+    ZipCase{"zip/aes256.zip", kPassword},
+    ZipCase{"unicode/\xE6\x98\xA0\xE7\x94\xBB.zip", nullptr}));
+
+TEST(ZipLibraryPasswords, WrongPasswordIsRefused)
+{
+    ZipHandle archive = openZip(fixturePath("zip/aes256.zip"));
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(readAllEntries(archive.get(), "not-the-password"), ZIP_ER_WRONGPASSWD);
+}
+
+TEST(ZipLibraryZip64, CountsMoreThan65535Entries)
+{
+    ZipHandle archive = openZip(fixturePath("zip/zip64-many.zip"));
+    ASSERT_TRUE(archive);
+    EXPECT_GT(zip_get_num_entries(archive.get(), 0), 65535);
+}
+
+}
+}
