@@ -31,13 +31,14 @@ class RarArchive {
 public:
     RarArchive(const std::filesystem::path& path, unsigned mode)
     {
-        std::wstring wideName = path.wstring();
-        std::string narrowName = utf8(path);
         RAROpenArchiveDataEx open{};
+        // The library takes wide names on Windows and locale (UTF-8) names elsewhere.
 #ifdef _WIN32
-        open.ArcNameW = wideName.data();
+        std::wstring name = path.wstring();
+        open.ArcNameW = name.data();
 #else
-        open.ArcName = narrowName.data();
+        std::string name = utf8(path);
+        open.ArcName = name.data();
 #endif
         open.OpenMode = mode;
         handle_ = RAROpenArchiveEx(&open);
@@ -86,6 +87,7 @@ bool containsEntry(const std::vector<RarEntry>& entries, const std::wstring& nam
 }
 
 struct RarCase {
+    const char* name;
     const char* fixture;
     const wchar_t* entry;
     bool volume;
@@ -105,11 +107,13 @@ TEST_P(RarLibrary, ListsAndTestsEveryEntry)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RarLibrary, testing::Values(
-    RarCase{"rar5/single.rar", L"movie.mkv", false},
-    RarCase{"rar4/single.rar", L"movie.mkv", false},
-    RarCase{"rar5/newnaming/set.part1.rar", L"movie.mkv", true},
-    RarCase{"rar4/oldnaming/set.rar", L"movie.mkv", true},
-    RarCase{"unicode/\xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC.2010.part1.rar", L"\u0424\u0438\u043B\u044C\u043C.mkv", true}));
+    RarCase{"Rar5Single", "rar5/single.rar", L"movie.mkv", false},
+    RarCase{"Rar4Single", "rar4/single.rar", L"movie.mkv", false},
+    RarCase{"Rar5NewNamingSet", "rar5/newnaming/set.part1.rar", L"movie.mkv", true},
+    RarCase{"Rar4OldNamingSet", "rar4/oldnaming/set.rar", L"movie.mkv", true},
+    RarCase{"UnicodeNamedSet", "unicode/\xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC.2010.part1.rar",
+            L"\u0424\u0438\u043B\u044C\u043C.mkv", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RarLibraryExtraction, WritesEntriesWithTheirSize)
 {
@@ -119,7 +123,7 @@ TEST(RarLibraryExtraction, WritesEntriesWithTheirSize)
     std::vector<RarEntry> entries;
     ASSERT_EQ(archive.forEach(RAR_EXTRACT, target.path().wstring(), entries), ERAR_END_ARCHIVE);
     for (const RarEntry& entry : entries) {
-        std::filesystem::path written = target.path() / entry.name;
+        std::filesystem::path written = target.path() / std::filesystem::path(entry.name).make_preferred();
         if (std::filesystem::is_regular_file(written)) {
             EXPECT_EQ(std::filesystem::file_size(written), entry.size);
         }
@@ -166,6 +170,7 @@ int readAllEntries(zip_t* archive, const char* password)
 }
 
 struct ZipCase {
+    const char* name;
     const char* fixture;
     const char* password;
 };
@@ -182,12 +187,13 @@ TEST_P(ZipLibrary, ReadsEveryEntryToItsEnd)
 
 // aes256.zip comes from 7-Zip, whose AE-2 entries carry no CRC.
 INSTANTIATE_TEST_SUITE_P(Fixtures, ZipLibrary, testing::Values(
-    ZipCase{"zip/deflate.zip", nullptr},
-    ZipCase{"zip/stored.zip", nullptr},
-    ZipCase{"zip/bzip2.zip", nullptr},
-    ZipCase{"zip/zipcrypto.zip", kPassword},
-    ZipCase{"zip/aes256.zip", kPassword},
-    ZipCase{"unicode/\xE6\x98\xA0\xE7\x94\xBB.zip", nullptr}));
+    ZipCase{"Deflate", "zip/deflate.zip", nullptr},
+    ZipCase{"Stored", "zip/stored.zip", nullptr},
+    ZipCase{"Bzip2", "zip/bzip2.zip", nullptr},
+    ZipCase{"ZipCrypto", "zip/zipcrypto.zip", kPassword},
+    ZipCase{"SevenZipAes256", "zip/aes256.zip", kPassword},
+    ZipCase{"UnicodeName", "unicode/\xE6\x98\xA0\xE7\x94\xBB.zip", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZipLibraryPasswords, WrongPasswordIsRefused)
 {

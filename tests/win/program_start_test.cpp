@@ -1,5 +1,5 @@
-// Quillon.exe starts, shows its main window with the application icon and
-// ends cleanly when the window is closed.
+// Quillon.exe starts, shows its main window and ends cleanly when the
+// window is closed; it carries the application icon.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -34,7 +34,6 @@ TEST(ProgramStart, ShowsMainWindowAndEndsOnClose)
     HWND window = waitForWindow(kMainWindowClass, L"Quillon 2.0");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_NE(GetClassLongPtrW(window, GCLP_HICON), 0);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_EQ(WaitForSingleObject(process.hProcess, kTimeoutMs), WAIT_OBJECT_0);
@@ -43,6 +42,26 @@ TEST(ProgramStart, ShowsMainWindowAndEndsOnClose)
     EXPECT_EQ(exitCode, 0u);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+}
+
+TEST(ProgramStart, CarriesApplicationIconInThreeSizes)
+{
+    HMODULE program = LoadLibraryExW(L"" QUILLON_PROGRAM, nullptr,
+                                     LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(program, nullptr) << "error " << GetLastError();
+    for (int size : {16, 32, 48}) {
+        HICON icon = static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(128), IMAGE_ICON, size, size, 0));
+        ASSERT_NE(icon, nullptr) << size;
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP bitmap{};
+        GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
+        EXPECT_EQ(bitmap.bmWidth, size);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyIcon(icon);
+    }
+    FreeLibrary(program);
 }
 
 }
