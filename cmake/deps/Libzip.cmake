@@ -17,9 +17,9 @@ if(libzip_fresh)
 endif()
 
 if(WIN32)
-  set(ZLIB_INCLUDE_DIR ${CMAKE_FIND_ROOT_PATH}/include)
-  # The import library would make the programs need zlib1.dll.
-  set(ZLIB_LIBRARY ${CMAKE_FIND_ROOT_PATH}/lib/libz.a)
+  # The static library: the import library would make the programs need zlib1.dll.
+  find_library(ZLIB_LIBRARY NAMES libz.a REQUIRED)
+  find_path(ZLIB_INCLUDE_DIR zlib.h REQUIRED)
 
   quillon_dependency_source(bzip2 bzip2_source)
   quillon_build_dependency(bzip2 SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/bzip2 VERSION_FROM ${bzip2_source}
