@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillon::platform {
+
+// Quillon keeps text as UTF-8 in std::string; the Windows API and the UnRAR
+// library take wide text (UTF-16 on Windows, UTF-32 elsewhere). These are the
+// one place where the two meet. Malformed input becomes U+FFFD, never an error.
+std::wstring toWide(std::string_view utf8);
+std::string toUtf8(std::wstring_view wide);
+
+}
