@@ -61,6 +61,28 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
+// Pairs surrogates when the text is UTF-16; a lone surrogate becomes U+FFFD.
+template <class Char>
+std::string wideToUtf8(std::basic_string_view<Char> wide, bool isUtf16)
+{
+    std::string utf8;
+    utf8.reserve(wide.size());
+    for (size_t i = 0; i < wide.size(); ++i) {
+        auto c = static_cast<char32_t>(wide[i]);
+        if (isUtf16 && c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size()) {
+            auto low = static_cast<char32_t>(wide[i + 1]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        if (isSurrogate(c) || c > 0x10FFFF)
+            c = kReplacement;
+        appendUtf8(utf8, c);
+    }
+    return utf8;
+}
+
 }
 
 std::wstring toWide(std::string_view utf8)
@@ -82,22 +104,12 @@ std::wstring toWide(std::string_view utf8)
 
 std::string toUtf8(std::wstring_view wide)
 {
-    std::string utf8;
-    utf8.reserve(wide.size());
-    for (size_t i = 0; i < wide.size(); ++i) {
-        auto c = static_cast<char32_t>(wide[i]);
-        if (kWideIsUtf16 && c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size()) {
-            auto low = static_cast<char32_t>(wide[i + 1]);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        if (isSurrogate(c) || c > 0x10FFFF)
-            c = kReplacement;
-        appendUtf8(utf8, c);
-    }
-    return utf8;
+    return wideToUtf8(wide, kWideIsUtf16);
+}
+
+std::string toUtf8(std::u16string_view utf16)
+{
+    return wideToUtf8(utf16, true);
 }
 
 }

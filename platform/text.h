@@ -10,5 +10,7 @@ namespace quillon::platform {
 // one place where the two meet. Malformed input becomes U+FFFD, never an error.
 std::wstring toWide(std::string_view utf8);
 std::string toUtf8(std::wstring_view wide);
+// UTF-16 on every platform, for data stored in that form.
+std::string toUtf8(std::u16string_view utf16);
 
 }
