@@ -1,0 +1,195 @@
+// The one place that includes the UnRAR library's DLL header, which needs the
+// Windows types on Windows.
+#include "core/rar/rar_archive.h"
+
+#include "platform/text.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+#include <mutex>
+#endif
+#include <dll.hpp>
+
+#include <algorithm>
+
+namespace quillon::rar {
+
+static_assert(static_cast<int>(RarResult::EndArchive) == ERAR_END_ARCHIVE);
+static_assert(static_cast<int>(RarResult::NoMemory) == ERAR_NO_MEMORY);
+static_assert(static_cast<int>(RarResult::BadData) == ERAR_BAD_DATA);
+static_assert(static_cast<int>(RarResult::BadArchive) == ERAR_BAD_ARCHIVE);
+static_assert(static_cast<int>(RarResult::UnknownFormat) == ERAR_UNKNOWN_FORMAT);
+static_assert(static_cast<int>(RarResult::OpenFailed) == ERAR_EOPEN);
+static_assert(static_cast<int>(RarResult::CreateFailed) == ERAR_ECREATE);
+static_assert(static_cast<int>(RarResult::CloseFailed) == ERAR_ECLOSE);
+static_assert(static_cast<int>(RarResult::ReadFailed) == ERAR_EREAD);
+static_assert(static_cast<int>(RarResult::WriteFailed) == ERAR_EWRITE);
+static_assert(static_cast<int>(RarResult::SmallBuffer) == ERAR_SMALL_BUF);
+static_assert(static_cast<int>(RarResult::Unknown) == ERAR_UNKNOWN);
+static_assert(static_cast<int>(RarResult::MissingPassword) == ERAR_MISSING_PASSWORD);
+static_assert(static_cast<int>(RarResult::BadReference) == ERAR_EREFERENCE);
+static_assert(static_cast<int>(RarResult::BadPassword) == ERAR_BAD_PASSWORD);
+
+struct LibraryCallback {
+    static int CALLBACK Call(UINT message, LPARAM userData, LPARAM first, LPARAM second)
+    {
+        return reinterpret_cast<RarArchive*>(userData)->OnLibraryMessage(message, first, second);
+    }
+};
+
+namespace {
+
+constexpr int kContinue = 1;
+constexpr int kStop = -1;
+
+#ifdef _WIN32
+void ClearSystemError() { SetLastError(ERROR_SUCCESS); }
+
+std::string SystemErrorText()
+{
+    DWORD error = GetLastError();
+    if (error == ERROR_SUCCESS)
+        return {};
+    wchar_t* buffer = nullptr;
+    DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text = length ? platform::toUtf8(std::wstring_view(buffer, length)) : std::string();
+    LocalFree(buffer);
+    return text;
+}
+#else
+void ClearSystemError() { errno = 0; }
+
+std::string SystemErrorText()
+{
+    return errno ? std::strerror(errno) : std::string();
+}
+
+// The library turns wide names into file names through the C library's
+// locale, so names outside ASCII need a UTF-8 one.
+void UseUtf8Locale()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::setlocale(LC_ALL, "");
+        if (std::string_view(nl_langinfo(CODESET)) != "UTF-8")
+            std::setlocale(LC_CTYPE, "C.UTF-8");
+    });
+}
+#endif
+
+std::string OneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+void Wipe(std::wstring& secret)
+{
+    std::fill(secret.begin(), secret.end(), L'\0');
+    secret.clear();
+}
+
+}
+
+RarArchive::RarArchive(std::string_view path, RarOpenMode mode, std::string_view password, RarArchiveEvents& events)
+    : events_(events), password_(platform::toWide(password))
+{
+#ifndef _WIN32
+    UseUtf8Locale();
+#endif
+    std::wstring name = platform::toWide(path);
+    RAROpenArchiveDataEx data{};
+    data.ArcNameW = name.data();
+    data.OpenMode = mode == RarOpenMode::List ? RAR_OM_LIST : RAR_OM_EXTRACT;
+    data.Callback = &LibraryCallback::Call;
+    data.UserData = reinterpret_cast<LPARAM>(this);
+    ClearSystemError();
+    handle_ = RAROpenArchiveEx(&data);
+    openResult_ = handle_ ? RarResult::Success : Finish(static_cast<int>(data.OpenResult));
+    flags_.volume = data.Flags & ROADF_VOLUME;
+    flags_.firstVolume = data.Flags & ROADF_FIRSTVOLUME;
+    flags_.newNumbering = data.Flags & ROADF_NEWNUMBERING;
+    flags_.encryptedHeaders = data.Flags & ROADF_ENCHEADERS;
+    flags_.solid = data.Flags & ROADF_SOLID;
+}
+
+RarArchive::~RarArchive()
+{
+    if (handle_)
+        RARCloseArchive(handle_);
+    Wipe(password_);
+}
+
+RarResult RarArchive::ReadHeader(RarEntry& entry)
+{
+    RARHeaderDataEx header{};
+    ClearSystemError();
+    int code = RARReadHeaderEx(handle_, &header);
+    if (code != ERAR_SUCCESS)
+        return Finish(code);
+    header.FileNameW[std::size(header.FileNameW) - 1] = L'\0';
+    entry.name = platform::toUtf8(header.FileNameW);
+    entry.unpackedSize = (static_cast<std::uint64_t>(header.UnpSizeHigh) << 32) | header.UnpSize;
+    entry.directory = header.Flags & RHDF_DIRECTORY;
+    entry.encrypted = header.Flags & RHDF_ENCRYPTED;
+    entry.splitBefore = header.Flags & RHDF_SPLITBEFORE;
+    return RarResult::Success;
+}
+
+RarResult RarArchive::Process(RarOperation operation, std::string_view destinationFolder)
+{
+    const int library = operation == RarOperation::Skip ? RAR_SKIP
+        : operation == RarOperation::Test               ? RAR_TEST
+                                                        : RAR_EXTRACT;
+    std::wstring folder = platform::toWide(destinationFolder);
+    ClearSystemError();
+    return Finish(RARProcessFileW(handle_, library, folder.empty() ? nullptr : folder.data(), nullptr));
+}
+
+RarResult RarArchive::Finish(int code)
+{
+    lastSystemError_ = code == ERAR_SUCCESS ? std::string() : OneLine(SystemErrorText());
+    return static_cast<RarResult>(code);
+}
+
+int RarArchive::OnLibraryMessage(unsigned message, std::intptr_t first, std::intptr_t second)
+{
+    switch (message) {
+    case UCM_CHANGEVOLUMEW: {
+        std::string volume = platform::toUtf8(reinterpret_cast<const wchar_t*>(first));
+        if (second == RAR_VOL_NOTIFY) {
+            events_.OnNextVolume(volume);
+            return kContinue;
+        }
+        events_.OnMissingVolume(volume);
+        return kStop;
+    }
+    case UCM_PROCESSDATA:
+        return events_.OnData(static_cast<std::size_t>(second)) ? kContinue : kStop;
+    case UCM_NEEDPASSWORDW: {
+        const auto capacity = static_cast<std::size_t>(second);
+        if (password_.empty() || password_.size() >= capacity)
+            return kStop;
+        auto* answer = reinterpret_cast<wchar_t*>(first);
+        std::copy(password_.begin(), password_.end(), answer);
+        answer[password_.size()] = L'\0';
+        return kContinue;
+    }
+    case UCM_CHANGEVOLUME:
+        // The narrow twin of a volume notice; questions were answered above.
+        return second == RAR_VOL_NOTIFY ? kContinue : kStop;
+    default:
+        return kStop;
+    }
+}
+
+}

@@ -1,0 +1,64 @@
+#include "core/rar/unrar_callback_main.h"
+
+#include "core/rar/rar_codes.h"
+#include "core/rar/rar_failures.h"
+
+namespace quillon {
+
+CUnrarCallbackMain::CUnrarCallbackMain(ExtractionHost& host, bool testMode, int itemIndex)
+    : host_(host), testMode_(testMode), itemIndex_(itemIndex)
+{
+}
+
+void CUnrarCallbackMain::OnEvent(int code, std::string text1, std::uint32_t low, std::uint32_t high,
+    std::string text2, std::uint32_t, std::string text3)
+{
+    ExtractionOutputs& outputs = host_.outputs();
+    switch (code) {
+    case kEventExtractStart:
+        outputs.firstOutput = text1;
+        break;
+    case kEventArchive:
+        outputs.passwordFile = text1;
+        host_.listOpenedArchive(text1);
+        host_.addInfoLine(text1, (testMode_ ? "Testing archive: " : "Extracting from: ") + text1, kInfoArchive);
+        break;
+    case kEventFile:
+        if (outputs.firstOutput.empty())
+            outputs.firstOutput = text2;
+        outputs.lastOutput = text1;
+        if (!text1.empty())
+            host_.addInfoLine(text1, text1, kInfoFile);
+        if (!text2.empty())
+            host_.offerExtractedFile(text2);
+        break;
+    case kEventProgress:
+        host_.addDoneBytes(JoinHalves(low, high));
+        break;
+    case kEventError: {
+        const bool corruptHeader = text3 == rar_format::kFileHeaderCorrupt;
+        if (!headerCheck_ || corruptHeader)
+            host_.addError(ReportInfo{text2, text1, {}, 0});
+        if (headerCheck_ && corruptHeader && itemIndex_ >= 0)
+            host_.markDamaged(itemIndex_);
+        break;
+    }
+    case kEventContinuation:
+        if (!text1.empty())
+            host_.addInfoLine(text1, text1, kInfoContinuation);
+        break;
+    case kEventFolder:
+        if (!text1.empty())
+            host_.addInfoLine(text1, text1, kInfoFolder);
+        break;
+    default:
+        break;
+    }
+}
+
+int CUnrarCallbackMain::IsAbortRequested()
+{
+    return host_.abortRequested() ? 1 : 0;
+}
+
+}
