@@ -32,8 +32,6 @@ public:
     CRegStore(const CRegStore&) = delete;
     CRegStore& operator=(const CRegStore&) = delete;
 
-    Mode mode() const { return mode_; }
-
     // Opens or creates `path` below the product key; on failure the values
     // go to the product key itself.
     long SetSection(std::string_view path);

@@ -18,8 +18,6 @@ public:
 
     long openCurrentUser(std::unique_ptr<RegKey>& out) override;
 
-    const std::filesystem::path& file() const { return file_; }
-
 private:
     std::filesystem::path file_;
 };

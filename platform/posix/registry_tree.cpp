@@ -69,6 +69,18 @@ std::string joinPath(const std::string& base, std::string_view name)
     return base.empty() ? std::string(name) : base + '\\' + std::string(name);
 }
 
+std::string pathOf(const Node& node)
+{
+    std::vector<const Node*> chain;
+    std::shared_ptr<Node> parent;
+    for (const Node* at = &node; (parent = at->parent.lock()); at = parent.get())
+        chain.push_back(at);
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        path = joinPath(path, (*it)->name);
+    return path;
+}
+
 class TreeKey : public RegKey {
 public:
     TreeKey(std::shared_ptr<RegistryTree> tree, std::shared_ptr<Node> node)
@@ -95,18 +107,6 @@ private:
     std::shared_ptr<Node> node_;
 };
 
-}
-
-std::string pathOf(const Node& node)
-{
-    std::vector<const Node*> chain;
-    std::shared_ptr<Node> parent;
-    for (const Node* at = &node; (parent = at->parent.lock()); at = parent.get())
-        chain.push_back(at);
-    std::string path;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        path = joinPath(path, (*it)->name);
-    return path;
 }
 
 RegistryTree::RegistryTree() : root_(std::make_shared<Node>()) {}

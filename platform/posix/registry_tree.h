@@ -75,6 +75,4 @@ private:
     std::shared_ptr<TreeObserver> observer_;
 };
 
-std::string pathOf(const RegistryTree::Node& node);
-
 }

@@ -2,6 +2,10 @@
 // the real registry (under Wine) in what the settings store relies on.
 #include "registry_under_test.h"
 
+#ifndef _WIN32
+#include "platform/posix/memory_registry.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -95,6 +99,27 @@ TEST_F(RegistrySeam, VolatileKeyRefusesNonVolatileSubkeys)
     EXPECT_EQ(root->openSubkey(kBase, true, key), 0) << "an existing key opens";
     EXPECT_EQ(root->openSubkey(kBase + "\\Settings", true, key), regerror::kChildMustBeVolatile);
 }
+
+#ifndef _WIN32
+// Wine lets longer key names through; Windows refuses them, and so does the
+// tree that stands in for it. Control characters would not survive its file.
+TEST(MemoryRegistryNames, FollowTheWindowsLimits)
+{
+    platform::posix::MemoryRegistry registry;
+    std::unique_ptr<RegKey> root, key;
+    registry.openCurrentUser(root);
+    EXPECT_EQ(root->openSubkey("Software\\" + std::string(255, 'k'), true, key), 0);
+    EXPECT_EQ(root->openSubkey("Software\\" + std::string(256, 'k'), true, key), regerror::kInvalidParameter);
+    std::string accented;
+    for (int i = 0; i < 255; ++i)
+        accented += "\xC3\xA9";
+    EXPECT_EQ(root->openSubkey("Software\\" + accented, true, key), 0) << "characters count, not bytes";
+    EXPECT_EQ(root->openSubkey("Software\\line\nbreak", true, key), regerror::kInvalidParameter);
+    EXPECT_EQ(key->setValue(std::string(16383, 'v'), platform::regtype::kDword, std::string(4, '\0')), 0);
+    EXPECT_EQ(key->setValue(std::string(16384, 'v'), platform::regtype::kDword, std::string(4, '\0')),
+              regerror::kInvalidParameter);
+}
+#endif
 
 }
 }
