@@ -100,7 +100,7 @@ public:
         return tree_->set(node_, name, type, data);
     }
     long deleteSubkey(std::string_view path) override { return tree_->remove(node_, path); }
-    long flush() override { return node_->deleted ? regerror::kKeyDeleted : tree_->flush(); }
+    long flush() override { return tree_->flush(node_); }
 
 private:
     std::shared_ptr<RegistryTree> tree_;
@@ -224,13 +224,16 @@ long RegistryTree::remove(const std::shared_ptr<Node>& from, std::string_view pa
     return regerror::kOk;
 }
 
-long RegistryTree::flush()
+long RegistryTree::flush(const std::shared_ptr<Node>& node)
 {
     std::shared_ptr<TreeObserver> observer;
     {
         std::lock_guard lock(mutex_);
+        if (node->deleted)
+            return regerror::kKeyDeleted;
         observer = observer_;
     }
+    // Outside the lock: the observer may take its own locks and files.
     return observer ? observer->flush() : regerror::kOk;
 }
 

@@ -64,7 +64,7 @@ public:
     long query(const std::shared_ptr<Node>& node, std::string_view name, RegValue& out) const;
     long set(const std::shared_ptr<Node>& node, std::string_view name, uint32_t type, std::string_view data);
     long remove(const std::shared_ptr<Node>& from, std::string_view path);
-    long flush();
+    long flush(const std::shared_ptr<Node>& node);
 
 private:
     RegistryTree();
