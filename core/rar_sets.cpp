@@ -1,0 +1,184 @@
+#include "core/rar_sets.h"
+
+#include "core/extension_lists.h"
+#include "core/path_names.h"
+#include "core/rar/rar_archive.h"
+#include "core/rar/rar_failures.h"
+#include "core/volume_names.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace quillon {
+namespace {
+
+using rar::RarResult;
+
+// Inspection reads headers of one volume only: no volume changes, no data.
+class NoEvents : public rar::RarArchiveEvents {
+    void OnNextVolume(const std::string&) override {}
+    void OnMissingVolume(const std::string&) override {}
+    bool OnData(std::size_t) override { return false; }
+};
+
+struct Inspection {
+    bool opened = false;        // the library could read the file
+    bool rar = false;           // and found a RAR archive in it
+    bool notFirstVolume = false;
+    bool newNumbering = false;
+};
+
+// Opens the file the way listing does. Without a password a header-encrypted
+// archive still counts as RAR, but its volume flags stay unknown.
+Inspection Inspect(std::string_view path, const RarMessageSink& messages)
+{
+    Inspection result;
+    try {
+        NoEvents events;
+        rar::RarArchive archive(path, rar::RarOpenMode::List, {}, events);
+        switch (archive.OpenResult()) {
+        case RarResult::Success:
+            break;
+        case RarResult::BadArchive:
+            result.opened = true;
+            return result;
+        case RarResult::MissingPassword:
+        case RarResult::BadPassword:
+        case RarResult::UnknownFormat:
+            result.opened = result.rar = true;
+            return result;
+        default:
+            if (messages) {
+                std::string message = rar_format::kCannotOpen;
+                message.replace(message.find("%s"), 2, path);
+                messages(message);
+            }
+            return result;
+        }
+        result.opened = result.rar = true;
+        const rar::RarArchiveFlags& flags = archive.Flags();
+        result.newNumbering = flags.newNumbering;
+        if (flags.volume) {
+            rar::RarEntry first;
+            bool continues = !flags.encryptedHeaders && archive.ReadHeader(first) == RarResult::Success
+                && first.splitBefore;
+            result.notFirstVolume = continues || !flags.firstVolume;
+        }
+    } catch (const std::exception&) {
+        return Inspection{};
+    }
+    return result;
+}
+
+std::filesystem::path FileSystemPath(std::string_view path)
+{
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+std::string Utf8(const std::filesystem::path& path)
+{
+    std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+bool FileExists(std::string_view path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(FileSystemPath(path), error);
+}
+
+// Windows matches file name patterns ignoring case.
+bool StartsWithName(std::string_view name, std::string_view prefix)
+{
+#ifdef _WIN32
+    return LowerCase(name).starts_with(LowerCase(prefix));
+#else
+    return name.starts_with(prefix);
+#endif
+}
+
+// The files of `folder` whose names start with `prefix`, in the order the
+// file system lists them.
+std::vector<std::string> FilesStartingWith(const std::string& folder, std::string_view prefix)
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(FileSystemPath(folder), error), end; !error && it != end;
+         it.increment(error)) {
+        std::string name = Utf8(it->path().filename());
+        if (StartsWithName(name, prefix) && it->is_regular_file(error))
+            files.push_back(folder + kPathSeparator + name);
+    }
+    return files;
+}
+
+// The library's own search for a missing first volume: a file of the same
+// name with any extension that is a RAR archive and not a later volume.
+std::string LibraryFallback(const std::string& formed, const RarMessageSink& messages)
+{
+    std::string name = NameOf(formed);
+    size_t dot = name.rfind('.');
+    std::string stem = name.substr(0, dot == std::string::npos ? name.size() : dot) + ".";
+    for (const std::string& candidate : FilesStartingWith(FolderOf(formed), stem)) {
+        Inspection inspection = Inspect(candidate, messages);
+        if (inspection.rar && !inspection.notFirstVolume)
+            return candidate;
+    }
+    return formed;
+}
+
+// A set whose first volume is missing may still start with another volume
+// of the same name and width: "movie.000", "movie.r00" next to no "movie.rar".
+std::string PrefixAndLengthSearch(const FirstVolumeName& formed)
+{
+    std::string prefix = formed.path.substr(0, formed.volumeNumberStart);
+    for (const std::string& candidate : FilesStartingWith(FolderOf(prefix), NameOf(prefix))) {
+        if (candidate.size() == formed.path.size() && IsVolumeExtension(candidate))
+            return candidate;
+    }
+    return formed.path;
+}
+
+}
+
+bool IsRarArchive(std::string_view path, const RarMessageSink& messages)
+{
+    if (ExtensionOf(path) == "rar")
+        return true;
+    Inspection inspection = Inspect(path, messages);
+    return inspection.opened ? inspection.rar : IsVolumeExtension(path);
+}
+
+std::string FirstVolumeOf(std::string_view path, bool searchFallback, const RarMessageSink& messages)
+{
+    Inspection inspection = Inspect(path, messages);
+    if (!inspection.rar || !inspection.notFirstVolume)
+        return std::string(path);
+
+    const bool newNumbering = inspection.newNumbering && ExtensionOf(path) == "rar";
+    FirstVolumeName formed = FormFirstVolumeName(path, newNumbering);
+    if (!FileExists(formed.path))
+        formed.path = LibraryFallback(formed.path, messages);
+    if (searchFallback && !FileExists(formed.path))
+        return PrefixAndLengthSearch(formed);
+    return formed.path;
+}
+
+bool SameRarSet(std::string_view a, std::string_view b, const RarMessageSink& messages)
+{
+    return LowerCase(FirstVolumeOf(a, true, messages)) == LowerCase(FirstVolumeOf(b, true, messages));
+}
+
+ClassifiedItem ClassifyItem(std::string_view path, const RarMessageSink& messages)
+{
+    if (IsFolder(path))
+        return {kItemFolder, std::string(path)};
+    if (ExtensionOf(path) == "zip")
+        return {kItemZip, std::string(path)};
+    if (IsRarArchive(path, messages))
+        return {kItemRar, FirstVolumeOf(path, true, messages)};
+    return {};
+}
+
+}
