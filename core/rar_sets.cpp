@@ -50,9 +50,8 @@ Inspection Inspect(std::string_view path, const RarMessageSink& messages)
             return result;
         default:
             if (messages) {
-                std::string message = rar_format::kCannotOpen;
-                message.replace(message.find("%s"), 2, path);
-                messages(message);
+                std::string_view format = rar_format::kCannotOpen;
+                messages(std::string(format.substr(0, format.find("%s"))) + std::string(path));
             }
             return result;
         }
