@@ -1,0 +1,104 @@
+#include "core/job_list.h"
+
+#include "core/extract_to_folder.h"
+#include "core/path_names.h"
+#include "settings/presets.h"
+
+#include <algorithm>
+
+namespace quillon {
+
+JobList::JobList(const settings::SettingsRecord& settings, JobListView& view) : settings_(settings), view_(view) {}
+
+CListItem* JobList::rowAt(int index)
+{
+    return index >= 0 && index < rowCount() ? rows_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+const CListItem* JobList::rowAt(int index) const
+{
+    return index >= 0 && index < rowCount() ? rows_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+bool JobList::isBeingProcessed(const CListItem& row) const
+{
+    return rowAt(currentRow_) == &row;
+}
+
+bool JobList::hasPreset(const CListItem& row) const
+{
+    return settings::PresetAt(settings_.presets, row.presetIndex) != nullptr;
+}
+
+void JobList::CreateRow(const FolderOrFileNameAndPath& candidate)
+{
+    auto row = std::make_unique<CListItem>();
+    row->owner = this;
+    row->path = candidate.path;
+    row->parentFolder = FolderOf(row->path);
+    row->displayName = candidate.name;
+    row->itemType = candidate.itemType;
+    row->presetIndex = candidate.presetIndex;
+    if (row->isFolderRow())
+        row->folderName = candidate.name;
+
+    if (settings_.OutputToInput || settings_.history.empty()) {
+        row->extractTo = NormalizeExtractTo(row->isFolderRow() ? row->path : row->parentFolder);
+    } else {
+        row->extractTo = NormalizeExtractTo(settings_.history.front());
+        row->sameFolder = false;
+    }
+    row->testOnly = settings_.TestForAll != 0;
+    row->cleanup = !row->EffectiveTestOnly() && settings_.CleanupForAll != 0;
+
+    rows_.push_back(std::move(row));
+    view_.setItemCount(rowCount());
+}
+
+void JobList::SetExtractTo(int index, std::string_view folder)
+{
+    CListItem* row = rowAt(index);
+    if (!row)
+        return;
+    row->extractTo = NormalizeExtractTo(folder);
+    view_.redrawRow(index);
+}
+
+void JobList::ToggleTest(int index)
+{
+    CListItem* row = rowAt(index);
+    if (!row || hasPreset(*row) || index <= currentRow_ || row->state != StateWaiting)
+        return;
+    row->testOnly = !row->testOnly;
+    if (row->testOnly)
+        row->cleanup = false;
+    view_.redrawRow(index);
+}
+
+// Unlike its test flag, the current row's cleanup flag may still change: the
+// cleanup step reads it only after the extraction has ended.
+void JobList::ToggleCleanup(int index)
+{
+    CListItem* row = rowAt(index);
+    if (!row || row->testOnly || hasPreset(*row) || index < currentRow_ || row->state != StateWaiting)
+        return;
+    row->cleanup = !row->cleanup;
+    view_.redrawRow(index);
+}
+
+void JobList::NoteExtractedFile(std::string_view path)
+{
+    if (CListItem* row = rowAt(currentRow_)) {
+        const std::string key = LowerCase(path);
+        auto& report = row->cleanupReport;
+        auto remaining = std::find_if(report.begin(), report.end(),
+                                      [&](const ReportInfo& entry) { return LowerCase(entry.file) == key; });
+        if (remaining != report.end()) {
+            report.erase(remaining);
+            workingLists_.keepFolders.push_back(FolderOf(path));
+        }
+    }
+    workingLists_.cleanupList.remove(path);
+}
+
+}
