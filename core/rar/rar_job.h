@@ -34,15 +34,10 @@ public:
     std::uint64_t MeasureArchive(const std::string& archive);
 
     int exitCode() const { return errors_.exitCode(); }
-    int errorCount() const { return errors_.errorCount(); }
     std::uint64_t measuredBytes() const { return measuredBytes_; }
     std::uint64_t measuredFiles() const { return measuredFiles_; }
     int reportedErrors() const { return reportedErrors_; }
-    const std::string& currentFile() const { return currentFile_; }
-    const std::string& currentArchive() const { return currentArchive_; }
     const std::string& destination() const { return destination_; }
-    bool testMode() const { return testMode_; }
-    bool ignoreUnexpectedEnd() const { return ignoreUnexpectedEnd_; }
 
 private:
     void OnNextVolume(const std::string& path) override;

@@ -16,8 +16,6 @@ public:
     void OnEntryStart(const std::string& nameInArchive, const std::string& pathOnDisk) override;
     bool OnProgress(std::uint64_t bytes) override;
 
-    bool testMode() const { return testMode_; }
-
 private:
     ExtractionHost& host_;
     const bool testMode_;

@@ -225,6 +225,15 @@ TEST(ZipKitEntries, HostileNameIsNeverWritten)
     EXPECT_THAT(FilesBelow(root.path()), IsEmpty());
 }
 
+TEST(ZipKitNames, DosCodePageUnlessTakenAsUtf8)
+{
+    ZipArchive archive;
+    archive.Open(Fixture("zip/cp437-name.zip"));
+    EXPECT_EQ(archive.EntryHeader(0).name, "\xC3\xA4.txt");
+    archive.TakeNamesAsUtf8();
+    EXPECT_EQ(archive.EntryHeader(0).name, "\x84.txt");
+}
+
 TEST(ZipKitZip64, ReadsPastTheSixteenBitEntryCount)
 {
     ZipArchive archive;

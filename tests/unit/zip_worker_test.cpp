@@ -209,6 +209,19 @@ TEST(ZipWorker, HostileNamesAreRefusedAndTheRestExtracted)
         EXPECT_TRUE(std::filesystem::is_regular_file(FromUtf8(file))) << file;
 }
 
+TEST(ZipWorker, JavaArchiveNamesAreUtf8)
+{
+    TempDir folder;
+    RecordingHost zipHost;
+    RecordingHost jarHost;
+
+    RunZipWorker(Item(Fixture("zip/cp437-name.zip"), folder.path(), true), zipHost);
+    RunZipWorker(Item(Fixture("zip/cp437-name.jar"), folder.path(), true), jarHost);
+
+    EXPECT_THAT(zipHost.InfoTexts(kInfoFile), ElementsAre("\xC3\xA4.txt"));
+    EXPECT_THAT(jarHost.InfoTexts(kInfoFile), ElementsAre("\x84.txt"));
+}
+
 TEST(ZipPreScan, CountsEntriesAndSizesOfFiles)
 {
     RecordingHost host;
