@@ -18,14 +18,15 @@ namespace {
 using test::fixturePath;
 using test::utf8;
 
-std::string fixture(const char* relative) { return utf8(fixturePath(relative)); }
+// Windows paths here use backslashes only, as the shell hands them over.
+std::string fixture(const char* relative) { return utf8(fixturePath(relative).make_preferred()); }
 
 // Copies fixture files into `dir` under new names: {from, to} pairs.
 std::string copyInto(const test::TempDir& dir, std::initializer_list<std::pair<const char*, const char*>> files)
 {
     for (const auto& [from, to] : files)
         std::filesystem::copy_file(fixturePath(from), dir.path() / to);
-    return utf8(dir.path()) + kPathSeparator;
+    return utf8(std::filesystem::path(dir.path()).make_preferred()) + kPathSeparator;
 }
 
 struct Messages {
