@@ -18,13 +18,15 @@ if(unrar_fresh)
     "  if (Arc.SubHead.CmpName(SUBHEAD_TYPE_STREAM))\n    ExtractStreams(Arc,Name,Cmd->Test);\n" "")
 endif()
 
-# The objects of the library target of UnRAR's makefile.
-set(unrar_objects
+# The objects UnRAR's makefile shares between its library and its console
+# program (the benchmark builds the latter); the library adds its interface.
+set(UNRAR_COMMON_OBJECTS
   rar strlist strfn pathfn smallfn global file filefn filcreat archive arcread
   unicode system crypt crc rawread encname resource match timefn rdwrfn consio
   options errhnd rarvm secpassword rijndael getbits sha1 sha256 blake2s hash
   extinfo extract volume list find unpack headers threadpool rs16 cmddata ui
-  filestr scantree dll qopen)
+  filestr scantree qopen)
+set(unrar_objects ${UNRAR_COMMON_OBJECTS} dll)
 if(WIN32)
   list(APPEND unrar_objects isnt)
 endif()
