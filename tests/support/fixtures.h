@@ -5,6 +5,9 @@
 
 namespace quillon::test {
 
+// The password of every encrypted test archive.
+inline constexpr char kFixturePassword[] = "secret";
+
 // Path of a test archive made by tests/support/make-fixtures, given by its
 // path relative to the fixture set (UTF-8, "/" separated). Fails the test
 // when the fixture set is not there.

@@ -20,7 +20,6 @@
 namespace quillon::test {
 namespace {
 
-constexpr char kPassword[] = "secret";
 
 struct RarEntry {
     std::wstring name;
@@ -190,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ZipLibrary, testing::Values(
     ZipCase{"Deflate", "zip/deflate.zip", nullptr},
     ZipCase{"Stored", "zip/stored.zip", nullptr},
     ZipCase{"Bzip2", "zip/bzip2.zip", nullptr},
-    ZipCase{"ZipCrypto", "zip/zipcrypto.zip", kPassword},
-    ZipCase{"SevenZipAes256", "zip/aes256.zip", kPassword},
+    ZipCase{"ZipCrypto", "zip/zipcrypto.zip", kFixturePassword},
+    ZipCase{"SevenZipAes256", "zip/aes256.zip", kFixturePassword},
     ZipCase{"UnicodeName", "unicode/\xE6\x98\xA0\xE7\x94\xBB.zip", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 

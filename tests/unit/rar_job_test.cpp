@@ -20,7 +20,6 @@ using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::StartsWith;
 
-constexpr char kSecret[] = "secret";
 const std::string kCyrillicMovie = "\xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC.mkv";
 
 // "{archive}" stands for the archive's path, "{folder}" for its folder with a separator.
@@ -81,21 +80,21 @@ INSTANTIATE_TEST_SUITE_P(Archives, RarMappingRow, testing::Values(
     RowCase{"Rar4NewNamingSet", "rar4/newnaming/set.part1.rar", false, "", kRarSuccess, {}, kMovie},
     RowCase{"UnicodeNamedSet", "unicode/\xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC.2010.part1.rar", false, "",
             kRarSuccess, {}, {kCyrillicMovie}},
-    RowCase{"PasswordOfAnEarlierArchiveIsHarmless", "rar5/single.rar", false, kSecret, kRarSuccess, {}, kSingle},
+    RowCase{"PasswordOfAnEarlierArchiveIsHarmless", "rar5/single.rar", false, kFixturePassword, kRarSuccess, {}, kSingle},
     RowCase{"MissingMiddleVolume", "rar5/missing-middle/set.part1.rar", false, "", kRarOpenError,
             {"Cannot find volume {folder}set.part2.rar"}, kNothing},
     RowCase{"Rar5DataNoPassword", "rar5/encrypted-data.rar", false, "", kRarNoPassword, {}, kNothing},
     RowCase{"Rar5DataWrongPassword", "rar5/encrypted-data.rar", false, "wrong", kRarBadPassword, {}, kNothing},
-    RowCase{"Rar5DataRightPassword", "rar5/encrypted-data.rar", false, kSecret, kRarSuccess, {}, kSingle},
+    RowCase{"Rar5DataRightPassword", "rar5/encrypted-data.rar", false, kFixturePassword, kRarSuccess, {}, kSingle},
     RowCase{"Rar5HeadersNoPassword", "rar5/encrypted-headers.rar", false, "", kRarNoPassword, {}, kNothing},
     RowCase{"Rar5HeadersWrongPassword", "rar5/encrypted-headers.rar", false, "wrong", kRarBadPassword, {}, kNothing},
-    RowCase{"Rar5HeadersRightPassword", "rar5/encrypted-headers.rar", false, kSecret, kRarSuccess, {}, kSingle},
+    RowCase{"Rar5HeadersRightPassword", "rar5/encrypted-headers.rar", false, kFixturePassword, kRarSuccess, {}, kSingle},
     RowCase{"Rar4DataNoPassword", "rar4/encrypted-data.rar", false, "", kRarNoPassword, {}, kNothing},
     RowCase{"Rar4DataWrongPassword", "rar4/encrypted-data.rar", false, "wrong", kRarBadPassword, {}, kNothing},
-    RowCase{"Rar4DataRightPassword", "rar4/encrypted-data.rar", false, kSecret, kRarSuccess, {}, kSingle},
+    RowCase{"Rar4DataRightPassword", "rar4/encrypted-data.rar", false, kFixturePassword, kRarSuccess, {}, kSingle},
     RowCase{"Rar4HeadersNoPassword", "rar4/encrypted-headers.rar", false, "", kRarNoPassword, {}, kNothing},
     RowCase{"Rar4HeadersWrongPassword", "rar4/encrypted-headers.rar", false, "wrong", kRarBadPassword, {}, kNothing},
-    RowCase{"Rar4HeadersRightPassword", "rar4/encrypted-headers.rar", false, kSecret, kRarSuccess, {}, kSingle},
+    RowCase{"Rar4HeadersRightPassword", "rar4/encrypted-headers.rar", false, kFixturePassword, kRarSuccess, {}, kSingle},
     RowCase{"Rar5DamagedDataIsRemoved", "rar5/damaged-data.rar", false, "", kRarCrc,
             {"movie.mkv            - CRC failed"}, {"docs/readme.txt"}},
     RowCase{"Rar4DamagedDataIsRemoved", "rar4/damaged-data.rar", false, "", kRarCrc,

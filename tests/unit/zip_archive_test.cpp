@@ -18,7 +18,6 @@ using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::StartsWith;
 
-constexpr char kSecret[] = "secret";
 
 // Stops after `stopAfter` blocks when that is not negative.
 class CountingCallback : public ZipActionCallback {
@@ -92,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Methods, ZipKitReads, testing::Values(
     ReadCase{"Deflate", "zip/deflate.zip", "", kZipFiles},
     ReadCase{"Stored", "zip/stored.zip", "", kZipFiles},
     ReadCase{"Bzip2", "zip/bzip2.zip", "", {"readme.txt", "sub/deeper/table.csv", "sub/notes.txt"}},
-    ReadCase{"ZipCrypto", "zip/zipcrypto.zip", kSecret, kZipFiles},
-    ReadCase{"SevenZipAes256", "zip/aes256.zip", kSecret, {"big.txt", "small.txt"}},
+    ReadCase{"ZipCrypto", "zip/zipcrypto.zip", kFixturePassword, kZipFiles},
+    ReadCase{"SevenZipAes256", "zip/aes256.zip", kFixturePassword, {"big.txt", "small.txt"}},
     ReadCase{"UnicodeName", "unicode/\xE6\x98\xA0\xE7\x94\xBB.zip", "", {"\xE6\x98\xA0\xE7\x94\xBB.txt"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -16,7 +16,6 @@ using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::StartsWith;
 
-constexpr char kSecret[] = "secret";
 
 ArchiveWorkItem Item(const std::string& path, const std::filesystem::path& folder, bool testMode = false,
     const char* password = "")
@@ -124,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Archives, ZipWorkerEnd, testing::Values(
     EndCase{"ZipCryptoNoPassword", "zip/zipcrypto.zip", "", WorkerEnd::NeedPassword, false, {}, {}},
     EndCase{"ZipCryptoWrongPassword", "zip/zipcrypto.zip", "wrong", WorkerEnd::NeedPassword, false, {}, {}},
     EndCase{"AesWrongPassword", "zip/aes256.zip", "wrong", WorkerEnd::NeedPassword, false, {}, {}},
-    EndCase{"AesRightPassword", "zip/aes256.zip", kSecret, WorkerEnd::ItemDone, true, {}, {"big.txt", "small.txt"}},
+    EndCase{"AesRightPassword", "zip/aes256.zip", kFixturePassword, WorkerEnd::ItemDone, true, {}, {"big.txt", "small.txt"}},
     EndCase{"Truncated", "zip/truncated.zip", "", WorkerEnd::ItemDone, false,
             {"{archive}: Damaged or not a zip file."}, {}},
     EndCase{"ThirdEntryDamaged", "zip/third-damaged.zip", "", WorkerEnd::ItemDone, false,
