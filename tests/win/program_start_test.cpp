@@ -11,10 +11,12 @@ namespace {
 constexpr wchar_t kMainWindowClass[] = L"Quillon_IOTRESTY21946QW67_SINGLE_INSTANCE_APP";
 constexpr DWORD kTimeoutMs = 20000;
 
-HWND waitForWindow(const wchar_t* className, const wchar_t* title)
+// The window exists a moment before it is shown.
+HWND waitForVisibleWindow(const wchar_t* className, const wchar_t* title)
 {
     for (DWORD waited = 0; waited < kTimeoutMs; waited += 20) {
-        if (HWND window = FindWindowW(className, title))
+        HWND window = FindWindowW(className, title);
+        if (window && IsWindowVisible(window))
             return window;
         Sleep(20);
     }
@@ -31,9 +33,8 @@ TEST(ProgramStart, ShowsMainWindowAndEndsOnClose)
                                nullptr, &startup, &process))
         << "error " << GetLastError();
 
-    HWND window = waitForWindow(kMainWindowClass, L"Quillon 2.0");
+    HWND window = waitForVisibleWindow(kMainWindowClass, L"Quillon 2.0");
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(IsWindowVisible(window));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_EQ(WaitForSingleObject(process.hProcess, kTimeoutMs), WAIT_OBJECT_0);
