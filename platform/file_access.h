@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quillon::platform {
+
+// How a file is opened to see whether it can be used.
+enum class Sharing {
+    Shared,     // others may read, write and delete meanwhile
+    Exclusive,  // fails while any other program holds the file open (Windows)
+};
+
+struct OpenProbe {
+    bool opened = false;
+    // The system's text for the failure, line breaks replaced by blanks; may
+    // be empty when the system has none.
+    std::string errorText;
+};
+
+// Opens the file for reading and closes it again at once.
+OpenProbe ProbeOpenForReading(std::string_view path, Sharing sharing);
+
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+    // A symbolic link, junction or other reparse point: never to be entered
+    // or deleted through, whatever it points at.
+    bool isLink = false;
+};
+
+// Calls `onEntry` for each entry of the folder in the order the file system
+// lists them, without "." and "..", until it returns false. False when the
+// folder cannot be listed.
+bool ListFolder(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry);
+
+// The system's text for an error code (errno natively, GetLastError() on
+// Windows), line breaks replaced by blanks and trailing blanks removed.
+std::string SystemErrorText(unsigned long code);
+
+}

@@ -1,0 +1,51 @@
+#include "platform/file_access.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillon::platform {
+
+OpenProbe ProbeOpenForReading(std::string_view path, Sharing)
+{
+    // Nothing locks a file natively; both kinds of probe are a plain open.
+    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return {false, SystemErrorText(static_cast<unsigned long>(errno))};
+    ::close(fd);
+    return {true, {}};
+}
+
+bool ListFolder(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry)
+{
+    const std::string folderPath(folder);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folderPath.c_str()), ::closedir);
+    if (!dir)
+        return false;
+    while (const dirent* item = ::readdir(dir.get())) {
+        const std::string_view name = item->d_name;
+        if (name == "." || name == "..")
+            continue;
+        FolderEntry entry{std::string(name)};
+        struct stat status{};
+        if (::fstatat(::dirfd(dir.get()), item->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+            entry.isLink = S_ISLNK(status.st_mode);
+            entry.isFolder = S_ISDIR(status.st_mode);
+        }
+        if (!onEntry(entry))
+            break;
+    }
+    return true;
+}
+
+std::string SystemErrorText(unsigned long code)
+{
+    return std::strerror(static_cast<int>(code));
+}
+
+}

@@ -1,0 +1,69 @@
+#include "platform/file_access.h"
+
+#include "platform/text.h"
+
+#include <windows.h>
+
+namespace quillon::platform {
+
+namespace {
+
+std::wstring SearchMask(std::string_view folder)
+{
+    std::wstring mask = toWide(folder);
+    if (!mask.empty() && mask.back() != L'\\' && mask.back() != L'/')
+        mask += L'\\';
+    return mask + L"*";
+}
+
+}
+
+OpenProbe ProbeOpenForReading(std::string_view path, Sharing sharing)
+{
+    const DWORD share = sharing == Sharing::Shared ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : 0;
+    HANDLE file = CreateFileW(toWide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {false, SystemErrorText(GetLastError())};
+    CloseHandle(file);
+    return {true, {}};
+}
+
+bool ListFolder(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry)
+{
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileExW(SearchMask(folder).c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        FolderEntry entry{toUtf8(name)};
+        entry.isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entry.isLink = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        if (!onEntry(entry))
+            break;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return true;
+}
+
+std::string SystemErrorText(unsigned long code)
+{
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text(buffer, length);
+    LocalFree(buffer);
+    for (wchar_t& c : text)
+        if (c == L'\r' || c == L'\n')
+            c = L' ';
+    while (!text.empty() && text.back() == L' ')
+        text.pop_back();
+    return toUtf8(text);
+}
+
+}
