@@ -35,6 +35,25 @@ struct FolderEntry {
 // folder cannot be listed.
 bool ListFolder(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry);
 
+// What is at a path, a link at its end not followed.
+enum class PathKind {
+    Missing,
+    File,
+    Folder,
+    // A symbolic link, junction or other reparse point.
+    Link,
+};
+
+PathKind KindOfPath(std::string_view path);
+
+// Creates one folder level; its parent must exist. 0 on success, otherwise
+// the system's error code.
+unsigned long CreateOneFolder(std::string_view path);
+
+// The system's error code for "not a folder" (ENOTDIR, ERROR_DIRECTORY): the
+// reason given for a folder that is refused because a link stands in its way.
+unsigned long NotAFolderError();
+
 // The system's text for an error code (errno natively, GetLastError() on
 // Windows), line breaks replaced by blanks and trailing blanks removed.
 std::string SystemErrorText(unsigned long code);

@@ -43,6 +43,26 @@ bool ListFolder(std::string_view folder, const std::function<bool(const FolderEn
     return true;
 }
 
+PathKind KindOfPath(std::string_view path)
+{
+    struct stat status{};
+    if (::lstat(std::string(path).c_str(), &status) != 0)
+        return PathKind::Missing;
+    if (S_ISLNK(status.st_mode))
+        return PathKind::Link;
+    return S_ISDIR(status.st_mode) ? PathKind::Folder : PathKind::File;
+}
+
+unsigned long CreateOneFolder(std::string_view path)
+{
+    return ::mkdir(std::string(path).c_str(), 0777) == 0 ? 0 : static_cast<unsigned long>(errno);
+}
+
+unsigned long NotAFolderError()
+{
+    return ENOTDIR;
+}
+
 std::string SystemErrorText(unsigned long code)
 {
     return std::strerror(static_cast<int>(code));

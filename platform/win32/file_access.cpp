@@ -50,6 +50,26 @@ bool ListFolder(std::string_view folder, const std::function<bool(const FolderEn
     return true;
 }
 
+PathKind KindOfPath(std::string_view path)
+{
+    const DWORD attributes = GetFileAttributesW(toWide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return PathKind::Missing;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return PathKind::Link;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::File;
+}
+
+unsigned long CreateOneFolder(std::string_view path)
+{
+    return CreateDirectoryW(toWide(path).c_str(), nullptr) ? 0 : GetLastError();
+}
+
+unsigned long NotAFolderError()
+{
+    return ERROR_DIRECTORY;
+}
+
 std::string SystemErrorText(unsigned long code)
 {
     wchar_t* buffer = nullptr;

@@ -1,0 +1,79 @@
+#include "platform/block_file.h"
+
+#include "platform/text.h"
+
+#include <utility>
+
+#include <windows.h>
+
+namespace quillon::platform {
+namespace {
+
+std::intptr_t HandleValue(HANDLE handle)
+{
+    return reinterpret_cast<std::intptr_t>(handle);
+}
+
+HANDLE AsHandle(std::intptr_t value)
+{
+    return reinterpret_cast<HANDLE>(value);
+}
+
+}
+
+BlockFile BlockFile::OpenSource(std::string_view path)
+{
+    HANDLE file = CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    return file == INVALID_HANDLE_VALUE ? BlockFile(kClosed, GetLastError()) : BlockFile(HandleValue(file), 0);
+}
+
+BlockFile BlockFile::CreateDestination(std::string_view path)
+{
+    HANDLE file = CreateFileW(toWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    return file == INVALID_HANDLE_VALUE ? BlockFile(kClosed, GetLastError()) : BlockFile(HandleValue(file), 0);
+}
+
+BlockFile::BlockFile(BlockFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, kClosed)), error_(other.error_)
+{
+}
+
+BlockFile::~BlockFile()
+{
+    close();
+}
+
+std::int64_t BlockFile::read(char* buffer, std::size_t size)
+{
+    DWORD got = 0;
+    if (!ReadFile(AsHandle(handle_), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+        error_ = GetLastError();
+        return -1;
+    }
+    return got;
+}
+
+bool BlockFile::write(const char* data, std::size_t size)
+{
+    DWORD written = 0;
+    if (!WriteFile(AsHandle(handle_), data, static_cast<DWORD>(size), &written, nullptr) || written != size) {
+        error_ = GetLastError();
+        return false;
+    }
+    return true;
+}
+
+void BlockFile::close()
+{
+    if (isOpen())
+        CloseHandle(AsHandle(std::exchange(handle_, kClosed)));
+}
+
+void RemovePartialFile(std::string_view path)
+{
+    DeleteFileW(toWide(path).c_str());
+}
+
+}
