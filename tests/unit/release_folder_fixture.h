@@ -5,6 +5,7 @@
 #include "core/file_information.h"
 #include "core/info_lines.h"
 #include "core/job_list.h"
+#include "job_list_fixture.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 
@@ -102,7 +103,7 @@ struct ReleaseFolder {
     std::filesystem::path release = temp.path() / "Rel";
     std::filesystem::path out = temp.path() / "Out";
     settings::SettingsRecord settings;
-    NullView view;
+    RecordingView view;
     JobList list{settings, view};
     WorkingLists& lists = list.workingLists();
     RecordingInfoLines info;
