@@ -5,8 +5,9 @@
 namespace quillon::platform {
 
 // Deletes one file or folder the way the file manager does, into the recycle
-// bin when asked (natively: the freedesktop trash of the user). 0 on success,
-// otherwise the shell's error code (natively errno).
+// bin when asked (natively: the user's freedesktop trash, or for a file on
+// another file system the trash at its top). 0 on success, otherwise the
+// shell's error code (natively errno).
 int DeleteThroughShell(std::string_view path, bool toRecycleBin);
 
 // Removes an empty folder itself, never a link or junction: 0 on success,

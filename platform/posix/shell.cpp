@@ -84,13 +84,8 @@ bool WriteAll(int fd, const std::string& text)
     return ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
-int MoveToTrash(std::string_view path)
+int MoveIntoTrash(const std::string& trash, const std::filesystem::path& absolute)
 {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(std::string(path), error);
-    if (error)
-        return error.value();
-    const std::string trash = TrashFolder();
     for (const std::string& folder : {trash, trash + "/files", trash + "/info"})
         if (int failure = MakeFolders(folder); failure != 0)
             return failure;
@@ -127,6 +122,39 @@ int MoveToTrash(std::string_view path)
         ::unlink(infoPath.c_str());
         return failure;
     }
+}
+
+// The top folder of the file system that holds the folder: the last one
+// upwards on the same device.
+std::string TopOfFileSystem(std::filesystem::path folder)
+{
+    struct stat status{};
+    if (::stat(folder.c_str(), &status) != 0)
+        return {};
+    for (;;) {
+        const std::filesystem::path parent = folder.parent_path();
+        struct stat above{};
+        if (parent == folder || ::stat(parent.c_str(), &above) != 0 || above.st_dev != status.st_dev)
+            return folder.string();
+        folder = parent;
+    }
+}
+
+int MoveToTrash(std::string_view path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(std::string(path), error);
+    if (error)
+        return error.value();
+    const int result = MoveIntoTrash(TrashFolder(), absolute);
+    if (result != EXDEV)
+        return result;
+    // A file on another file system goes to the trash at that file system's
+    // top, as desktop file managers do, rather than being copied across.
+    const std::string top = TopOfFileSystem(absolute.parent_path());
+    if (top.empty())
+        return EXDEV;
+    return MoveIntoTrash((top == "/" ? "" : top) + "/.Trash-" + std::to_string(::getuid()), absolute);
 }
 
 // Starts a program and reaps it when it ends, without waiting for it.

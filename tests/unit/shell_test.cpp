@@ -125,6 +125,32 @@ TEST_F(Trash, FileLeftWithoutInfoIsNotOverwritten)
     EXPECT_THAT(Names(info), ElementsAre("movie.2.nfo.trashinfo"));
 }
 
+// /dev/shm is a file system of its own on Linux, apart from the temporary folder.
+TEST_F(Trash, FileOnAnotherFileSystemGoesToTheTrashAtItsTop)
+{
+    const std::filesystem::path top = "/dev/shm";
+    struct stat here{}, there{};
+    if (::stat(temp.path().c_str(), &here) != 0 || ::stat(top.c_str(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at " << top;
+    const std::string name = temp.path().filename().string() + ".rar";
+    const std::filesystem::path file = top / name;
+    const std::filesystem::path topTrash = top / (".Trash-" + std::to_string(::getuid()));
+    const bool trashExisted = std::filesystem::exists(topTrash);
+    WriteFile(file, "volume");
+
+    EXPECT_EQ(platform::DeleteThroughShell(utf8(file), true), 0);
+
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(ReadAll(topTrash / "files" / name), "volume");
+    EXPECT_THAT(ReadAll(topTrash / "info" / (name + ".trashinfo")),
+                testing::HasSubstr("\nPath=" + utf8(file) + "\n"));
+    EXPECT_TRUE(std::filesystem::is_empty(info));
+    std::filesystem::remove(topTrash / "files" / name);
+    std::filesystem::remove(topTrash / "info" / (name + ".trashinfo"));
+    if (!trashExisted)
+        std::filesystem::remove_all(topTrash);
+}
+
 TEST_F(Trash, MissingFileFailsAndLeavesNoInfo)
 {
     EXPECT_NE(platform::DeleteThroughShell(utf8(temp.path() / "gone.rar"), true), 0);
