@@ -35,6 +35,7 @@ public:
         if (pointer_)
             pointer_->Release();
     }
+    Interface* get() const { return pointer_; }
     Interface* operator->() const { return pointer_; }
     Interface** out() { return &pointer_; }
     void** outVoid() { return reinterpret_cast<void**>(&pointer_); }
@@ -134,7 +135,7 @@ bool ShowInOpenWindow(const std::wstring& folder, const std::wstring* file)
             FAILED(browser->QueryActiveShellView(shellView.out())) ||
             FAILED(shellView->QueryInterface(IID_IFolderView, view.outVoid())))
             continue;
-        if (!SameTextIgnoringCase(ShownFolder(view.operator->()), folder))
+        if (!SameTextIgnoringCase(ShownFolder(view.get()), folder))
             continue;
         HWND frame = nullptr;
         if (SUCCEEDED(browser->GetWindow(&frame)) && frame) {
@@ -143,7 +144,7 @@ bool ShowInOpenWindow(const std::wstring& folder, const std::wstring* file)
             SetForegroundWindow(frame);
         }
         if (file)
-            SelectItem(view.operator->(), *file);
+            SelectItem(view.get(), *file);
         return true;
     }
     return false;
