@@ -6,6 +6,8 @@
 
 namespace quillon::shellext {
 
+class IconPainter;
+
 // How menu items carry their pictures: before Windows 6.0 as check-mark
 // bitmaps, from 6.0 on as 32-bit item pictures with alpha.
 enum class MenuStyle { Classic, Modern };
@@ -34,11 +36,9 @@ public:
     HBITMAP presetEntries() const { return preset_; }
 
 private:
-    struct BufferedPaint;
-
     void loadBitmaps();
     void makeFromIcons();
-    HBITMAP fromIcon(const BufferedPaint& paint, int iconId);
+    HBITMAP fromIcon(const IconPainter& painter, int iconId);
 
     HMODULE module_;
     HBITMAP fixed_ = nullptr;

@@ -5,6 +5,7 @@
 // can ask for it.
 #include "shell_extension_host.h"
 
+#include "shellext/icon_picture.h"
 #include "shellext/menu_items.h"
 #include "shellext/menu_pictures.h"
 
@@ -73,6 +74,52 @@ TEST_F(ShellExtensionPictures, IconPicturesAreSmallIconSized32BitWithTransparent
         EXPECT_EQ(alphaAt(picture, bitmap.bmWidth / 2, bitmap.bmHeight / 2), 0xFF);
     }
     EXPECT_NE(pictures.fixedEntries(), pictures.presetEntries());
+}
+
+// A 24-bit icon, red all over, whose mask marks the top-left quarter as
+// transparent: it carries no alpha of its own.
+HICON iconWithoutAlpha(int size)
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP color = CreateCompatibleBitmap(screen, size, size);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ previous = SelectObject(dc, color);
+    const RECT all{0, 0, size, size};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, red);
+    DeleteObject(red);
+    SelectObject(dc, previous);
+    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
+    previous = SelectObject(dc, mask);
+    const RECT quarter{0, 0, size / 2, size / 2};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    FillRect(dc, &quarter, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    ICONINFO info{TRUE, 0, 0, mask, color};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(color);
+    DeleteObject(mask);
+    return icon;
+}
+
+TEST_F(ShellExtensionPictures, IconWithoutAlphaTakesItsTransparencyFromTheMask)
+{
+    const IconPainter painter(module_);
+    ASSERT_TRUE(painter.available());
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    HICON icon = iconWithoutAlpha(size);
+    ASSERT_NE(icon, nullptr);
+
+    HBITMAP picture = painter.pictureOf(icon);
+
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(alphaAt(picture, 1, 1), 0);
+    EXPECT_EQ(alphaAt(picture, size - 2, 1), 0xFF);
+    EXPECT_EQ(alphaAt(picture, size - 2, size - 2), 0xFF);
+    DeleteObject(picture);
+    DestroyIcon(icon);
 }
 
 TEST_F(ShellExtensionPictures, ClassicFormCarriesTheBitmapsAsCheckMarksAndGreysDisabledEntries)
