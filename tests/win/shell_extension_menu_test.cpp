@@ -197,6 +197,26 @@ TEST_F(ShellExtensionMenu, MissingPresetKeyKeepsTheOffsetsOfTheOthers)
     EXPECT_EQ(items[3].id, kFirstId + 6);
 }
 
+TEST_F(ShellExtensionMenu, PresetCountOutsideTheTwentyCommandsIsKeptWithinThem)
+{
+    std::vector<settings::CPresets> presets(21, preset("p", 1, 1, ""));
+    settings::SavePresets(registry(), presets);
+    const std::wstring release = (folder_.path() / "Release").wstring();
+    std::filesystem::create_directory(release);
+
+    setDword(kPresets, "Size", 25);
+    queryMenu(handlerFor({release}), menu_);
+    EXPECT_EQ(GetMenuItemCount(menu_), 1 + 1 + 20 + 1) << "no entry for a preset no command names";
+
+    setDword(kPresets, "Size", static_cast<uint32_t>(-5));
+    HMENU second = CreatePopupMenu();
+    // "Add to Quillon", listed and inserted: a negative count must not take
+    // the reserved identifiers below that.
+    EXPECT_EQ(HRESULT_CODE(queryMenu(handlerFor({release}), second)), 3);
+    EXPECT_EQ(menuTexts(second), (Texts{L"-", L"Add to Quillon", L"-"}));
+    DestroyMenu(second);
+}
+
 TEST_F(ShellExtensionMenu, PresetWithoutANameOrTargetIsStillOfferedEnabled)
 {
     settings::SavePresets(registry(), {preset("Gone target", 0, 0, utf8(folder_.path() / "gone")), preset("x", 0, 1, "")});
