@@ -25,6 +25,7 @@ public:
     JobList& operator=(const JobList&) = delete;
 
     const settings::SettingsRecord& settings() const { return settings_; }
+    JobListView& view() { return view_; }
 
     int rowCount() const { return static_cast<int>(rows_.size()); }
     // Null for an index outside the list.
@@ -34,6 +35,8 @@ public:
     // The row being processed, -1 while the list is idle.
     int currentRow() const { return currentRow_; }
     void setCurrentRow(int index) { currentRow_ = index; }
+    // No run is under way.
+    bool idle() const { return currentRow_ < 0; }
     bool isBeingProcessed(const CListItem& row) const;
 
     WorkingLists& workingLists() { return workingLists_; }

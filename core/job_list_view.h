@@ -8,6 +8,9 @@ public:
     virtual ~JobListView() = default;
     virtual void setItemCount(int count) = 0;
     virtual void redrawRow(int row) = 0;
+    virtual void ensureVisible(int row) = 0;
+    // The rows' `selected` flags changed: show them.
+    virtual void selectionChanged() = 0;
 };
 
 }

@@ -73,6 +73,11 @@ settings::RowOptions CListItem::rowOptions() const
     return {.presetIndex = presetIndex, .testOnly = testOnly, .cleanup = cleanup, .sameFolder = sameFolder};
 }
 
+bool CListItem::EffectiveOption(int kind) const
+{
+    return Option(*this, kind);
+}
+
 bool CListItem::EffectiveTestOnly() const
 {
     return Option(*this, settings::rowoption::kTest);

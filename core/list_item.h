@@ -61,6 +61,8 @@ struct CListItem {
     bool EffectiveTestOnly() const;
     bool EffectiveCleanup() const;
     bool EffectiveSameFolder() const;
+    // Any option of GetRowOption (the keep options among them) for this row.
+    bool EffectiveOption(int kind) const;
 
     // The folder the row extracts to, empty for a test. Computed and kept
     // while the row waits; once it is processed (or has finished), the kept

@@ -48,4 +48,10 @@ bool IsFolder(std::string_view path)
     return std::filesystem::is_directory(std::filesystem::path(std::u8string(probe.begin(), probe.end())), error);
 }
 
+bool IsFile(std::string_view path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+}
+
 }

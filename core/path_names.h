@@ -29,6 +29,9 @@ std::string FolderOf(std::string_view path);
 // is taken with a trailing separator.
 bool IsFolder(std::string_view path);
 
+// Whether the path names an existing regular file (a link is followed).
+bool IsFile(std::string_view path);
+
 // ASCII lower case, the case rule of extension lists and of path comparisons.
 std::string LowerCase(std::string_view text);
 

@@ -81,12 +81,6 @@ std::string Utf8(const std::filesystem::path& path)
     return std::string(text.begin(), text.end());
 }
 
-bool FileExists(std::string_view path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(FileSystemPath(path), error);
-}
-
 // Windows matches file name patterns ignoring case.
 bool StartsWithName(std::string_view name, std::string_view prefix)
 {
@@ -157,9 +151,9 @@ std::string FirstVolumeOf(std::string_view path, bool searchFallback, const RarM
 
     const bool newNumbering = inspection.newNumbering && ExtensionOf(path) == "rar";
     FirstVolumeName formed = FormFirstVolumeName(path, newNumbering);
-    if (!FileExists(formed.path))
+    if (!IsFile(formed.path))
         formed.path = LibraryFallback(formed.path, messages);
-    if (searchFallback && !FileExists(formed.path))
+    if (searchFallback && !IsFile(formed.path))
         return PrefixAndLengthSearch(formed);
     return formed.path;
 }

@@ -22,9 +22,13 @@ class RecordingView : public JobListView {
 public:
     void setItemCount(int count) override { itemCounts.push_back(count); }
     void redrawRow(int row) override { redrawnRows.push_back(row); }
+    void ensureVisible(int row) override { shownRows.push_back(row); }
+    void selectionChanged() override { ++selectionChanges; }
 
     std::vector<int> itemCounts;
     std::vector<int> redrawnRows;
+    std::vector<int> shownRows;
+    int selectionChanges = 0;
 };
 
 inline FolderOrFileNameAndPath FolderCandidate(int presetIndex = -1)

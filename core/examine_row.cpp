@@ -1,0 +1,201 @@
+#include "core/examine_row.h"
+
+#include "core/file_information.h"
+#include "core/path_names.h"
+#include "platform/file_access.h"
+#include "settings/row_options.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_set>
+
+namespace quillon {
+namespace {
+
+std::string Wrapped(std::string_view folderName)
+{
+    return std::string(1, kPathSeparator) + std::string(folderName) + kPathSeparator;
+}
+
+bool ContainsAny(const std::string& lowerCasePath, std::initializer_list<std::string_view> folderNames)
+{
+    return std::any_of(folderNames.begin(), folderNames.end(), [&](std::string_view name) {
+        return lowerCasePath.find(Wrapped(name)) != std::string::npos;
+    });
+}
+
+bool InSampleFolder(const std::string& lowerCasePath)
+{
+    return ContainsAny(lowerCasePath, {"sample", "samples", "vobsample", "vobsamples"});
+}
+
+bool InCoverOrProofFolder(const std::string& lowerCasePath)
+{
+    return ContainsAny(lowerCasePath, {"cover", "covers", "proof"});
+}
+
+bool IsOneOf(const std::string& extension, std::initializer_list<std::string_view> extensions)
+{
+    return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+}
+
+std::string WithoutTrailingSeparators(std::string_view folder)
+{
+    while (folder.size() > 1 && folder.ends_with(kPathSeparator))
+        folder.remove_suffix(1);
+    return std::string(folder);
+}
+
+std::string Joined(std::string_view folder, std::string_view name)
+{
+    std::string path(folder);
+    if (!path.ends_with(kPathSeparator))
+        path += kPathSeparator;
+    return path.append(name);
+}
+
+class Examination {
+public:
+    Examination(CListItem& row, std::string_view extractTo, WorkingLists& lists,
+                const std::atomic<bool>& abortRequested, const RarMessageSink& messages)
+        : row_(row), extractTo_(WithoutTrailingSeparators(extractTo)), lists_(lists), abort_(abortRequested),
+          messages_(messages), cleanup_(row.EffectiveCleanup()),
+          keepSample_(row.EffectiveOption(settings::rowoption::kKeepSample)),
+          keepCovers_(row.EffectiveOption(settings::rowoption::kKeepCovers)),
+          keepSubtitles_(row.EffectiveOption(settings::rowoption::kKeepSubtitles)),
+          nfoKeepsFolder_(row.EffectiveSameFolder() && row.EffectiveOption(settings::rowoption::kKeepNfo))
+    {
+        for (const CFileInformation& item : lists_.processList)
+            listedArchives_.insert(LowerCase(item.path));
+    }
+
+    void scanFolder(const std::string& folder)
+    {
+        // Compared case-sensitively, as the Part's folder rule says, but a
+        // trailing separator of either side does not make them differ.
+        const std::string folderKey = WithoutTrailingSeparators(folder);
+        auto& removeFolders = lists_.removeFolders;
+        if (folderKey != extractTo_ && std::find(removeFolders.begin(), removeFolders.end(), folder) == removeFolders.end())
+            removeFolders.push_back(folder);
+
+        platform::ListFolder(folder, [&](const platform::FolderEntry& entry) {
+            if (abort_)
+                return false;
+            const std::string path = Joined(folder, entry.name);
+            if (entry.isLink)
+                remains(path);
+            else if (entry.isFolder)
+                scanFolder(path);
+            else
+                examineFile(path);
+            return true;
+        });
+    }
+
+    void examineFile(const std::string& path)
+    {
+        const platform::OpenProbe probe = platform::ProbeOpenForReading(path, platform::Sharing::Shared);
+        if (!probe.opened) {
+            std::string message = path;
+            if (!probe.errorText.empty())
+                message += ": " + probe.errorText;
+            row_.cleanupReport.push_back({path, std::move(message), {}, 2});
+            return;
+        }
+        classify(path);
+    }
+
+private:
+    void classify(const std::string& path)
+    {
+        const std::string ext = ExtensionOf(path);
+        const std::string lowerCasePath = LowerCase(path);
+        if (ext == "zip") {
+            process(path, FileZip);
+        } else if (ext == "nfo") {
+            deleteLater(path, FileNfo);
+            process(path, FileNfo);
+            if (nfoKeepsFolder_)
+                keepFolder(FolderOf(path));
+        } else if (IsOneOf(ext, {"sub", "idx", "srt"})) {
+            deleteLater(path, FileSubtitle);
+            if (keepSubtitles_)
+                process(path, FileSubtitle);
+        } else if (IsOneOf(ext, {"avi", "vob", "mpg", "mkv", "mp4", "m2ts", "wmv"})) {
+            if (!InSampleFolder(lowerCasePath))
+                return remains(path);
+            if (keepSample_)
+                process(path, FileSample);
+            deleteLater(path, FileSample);
+        } else if (ext == "jpg") {
+            if (!InCoverOrProofFolder(lowerCasePath) && !InSampleFolder(lowerCasePath))
+                return remains(path);
+            if (keepCovers_)
+                process(path, FileCover);
+            deleteLater(path, FileCover);
+        } else if (IsRarArchive(path, messages_)) {
+            std::string firstVolume = FirstVolumeOf(path, true, messages_);
+            if (listedArchives_.insert(LowerCase(firstVolume)).second)
+                process(firstVolume, FileRar);
+        } else if (ext == "sfv" || ext == "diz") {
+            deleteLater(path, FileCheck);
+        } else {
+            remains(path);
+        }
+    }
+
+    // A file cleanup will not delete: the folder will not be removed completely.
+    void remains(const std::string& path)
+    {
+        if (cleanup_)
+            row_.cleanupReport.push_back({path, path, {}, 1});
+    }
+
+    void process(const std::string& path, int kind)
+    {
+        CFileInformation item;
+        item.path = path;
+        item.folder = FolderOf(path);
+        item.fileKind = kind;
+        lists_.processList.push_back(std::move(item));
+    }
+
+    void deleteLater(const std::string& path, int kind) { lists_.cleanupList.add(path, kind); }
+
+    void keepFolder(const std::string& folder)
+    {
+        auto& keep = lists_.keepFolders;
+        if (std::find(keep.begin(), keep.end(), folder) == keep.end())
+            keep.push_back(folder);
+    }
+
+    CListItem& row_;
+    const std::string extractTo_;
+    WorkingLists& lists_;
+    const std::atomic<bool>& abort_;
+    const RarMessageSink& messages_;
+    const bool cleanup_;
+    const bool keepSample_;
+    const bool keepCovers_;
+    const bool keepSubtitles_;
+    const bool nfoKeepsFolder_;
+    std::unordered_set<std::string> listedArchives_;
+};
+
+}
+
+void ExamineRow(CListItem& row, std::string_view extractTo, WorkingLists& lists,
+                const std::atomic<bool>& abortRequested, const RarMessageSink& messages)
+{
+    Examination examination(row, extractTo, lists, abortRequested, messages);
+    if (row.isFolderRow()) {
+        examination.scanFolder(row.path);
+        return;
+    }
+    // An archive row examines its one file, when it is there.
+    if (!abortRequested && IsFile(row.path))
+        examination.examineFile(row.path);
+}
+
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/list_item.h"
+#include "core/rar_sets.h"
+#include "core/working_lists.h"
+
+#include <atomic>
+#include <string_view>
+
+namespace quillon {
+
+// Scans the row's folder (or, for an archive row, its one file) at the start
+// of its processing: archives to extract and extras to copy go to
+// `processList`, release files to delete to `cleanupList`, the row's folders
+// to `removeFolders`, and what cleanup would leave behind or cannot open to
+// the row's cleanup report. Runs on the worker thread; stops early when the
+// abort flag is set.
+//
+// Links, junctions and other reparse points are never entered nor listed for
+// deletion: they remain, so the folder holding one is not removed.
+void ExamineRow(CListItem& row, std::string_view extractTo, WorkingLists& lists,
+                const std::atomic<bool>& abortRequested, const RarMessageSink& messages);
+
+}
