@@ -1,0 +1,551 @@
+#include "core/driver/driver.h"
+
+#include "core/cleanup/cleanup_files.h"
+#include "core/cleanup/remove_folders.h"
+#include "core/driver/password_texts.h"
+#include "core/examine_row.h"
+#include "core/extras/copy_extra.h"
+#include "core/extras/create_folder.h"
+#include "core/extras/extra_copy_worker.h"
+#include "core/path_names.h"
+#include "core/process_order.h"
+#include "core/rar/rar_worker.h"
+#include "core/run_list/after_row_ok.h"
+#include "core/run_list/run_list.h"
+#include "core/zip/zip_worker.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+namespace quillon {
+namespace {
+
+constexpr int kInfoError = 208;
+constexpr int kInfoPassword = 212;
+constexpr int kInfoWarning = 214;
+constexpr int kLevelNothing = 0;
+constexpr int kLevelSmart = 1;
+
+EngineMessage Message(EngineMessageId id, int wParam = 0, int lParam = 0)
+{
+    return {id, wParam, lParam};
+}
+
+EngineMessage EndOfWorker(WorkerEnd end)
+{
+    switch (end) {
+    case WorkerEnd::NeedPassword:
+        return Message(EngineMessageId::NeedPassword);
+    case WorkerEnd::RowStopped:
+        return Message(EngineMessageId::RowDone, outcome::kStopped);
+    case WorkerEnd::ItemDone:
+        break;
+    }
+    return Message(EngineMessageId::ItemDone);
+}
+
+}
+
+Driver::Driver(JobList& list, DriverHost& host)
+    : list_(list), settings_(list.settings()), host_(host),
+      colourGenerator_(static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()))
+{
+}
+
+CListItem& Driver::row()
+{
+    CListItem* current = list_.rowAt(list_.currentRow());
+    if (!current)
+        throw std::out_of_range("no row is processed");
+    return *current;
+}
+
+CFileInformation& Driver::item()
+{
+    return list_.workingLists().processList.at(static_cast<size_t>(currentItem_));
+}
+
+void Driver::AddInfoLine(std::string_view key, std::string_view text, int kind, bool force)
+{
+    if (settings_.InfoBoxShowLevel == kLevelNothing || (abortRequested_ && !force))
+        return;
+    host_.addInfoLine(key, text, kind, force);
+}
+
+void Driver::AddError(CListItem& target, const ReportInfo& entry)
+{
+    {
+        std::lock_guard lock(reportsMutex_);
+        auto& report = target.errorReport;
+        const bool known = std::any_of(report.begin(), report.end(), [&](const ReportInfo& e) {
+            return e.message == entry.message && e.detail == entry.detail && e.kind == entry.kind;
+        });
+        if (known)
+            return;
+        report.push_back(entry);
+    }
+    if (settings_.ShowErrorReports)
+        host_.errorReportChanged();
+}
+
+void Driver::Process()
+{
+    if (busy())
+        return;
+    host_.focusJobList();
+    abortRequested_ = false;
+    pauseRequested_ = false;
+    if (list_.rowCount() == 0)
+        return;
+    bool anyWaiting = false;
+    for (int i = 0; i < list_.rowCount(); ++i)
+        anyWaiting = anyWaiting || list_.rowAt(i)->state == StateWaiting;
+    // A long list is run even when nothing waits: its rows are passed over.
+    if (list_.rowCount() < 50 && !anyWaiting)
+        return;
+
+    list_.setCurrentRow(0);
+    restrictedDuringRun_ = false;
+    host_.beginRun();
+    for (int i = 0; i < list_.rowCount(); ++i)
+        list_.rowAt(i)->inRun = false;
+    host_.post(Message(EngineMessageId::StartRow));
+    host_.hideBigReports();
+}
+
+void Driver::Pause()
+{
+    pauseRequested_ = true;
+}
+
+void Driver::Abort()
+{
+    abortRequested_ = true;
+    if (busy())
+        AddInfoLine("?Abort?", "Stopped by user", kInfoError, true);
+    host_.focusJobList();
+}
+
+void Driver::CloseWhenStopped()
+{
+    abortRequested_ = true;
+    closeWhenStopped_ = true;
+}
+
+void Driver::handle(const EngineMessage& message)
+{
+    switch (message.id) {
+    case EngineMessageId::StartRow:
+        StartRow();
+        break;
+    case EngineMessageId::Examined:
+        Examined();
+        break;
+    case EngineMessageId::RunItem:
+        RunItem(message.lParam == 1);
+        break;
+    case EngineMessageId::ItemDone:
+        ItemDone();
+        break;
+    case EngineMessageId::RowDone:
+        RowDone(message.wParam);
+        break;
+    case EngineMessageId::RowStatus:
+        RowStatus(message.wParam, message.lParam != 0);
+        break;
+    case EngineMessageId::ListDone:
+        ListDone();
+        break;
+    case EngineMessageId::NeedPassword:
+        NeedPassword();
+        break;
+    }
+}
+
+void Driver::StartRow()
+{
+    try {
+        CListItem& current = row();
+        currentItem_ = -1;
+        passwordTry_ = 0;
+        promptedOnce_ = false;
+        outputs_ = {};
+        restricted_ = false;
+        list_.workingLists() = {};
+        colours_ = DrawProgressColours(colourGenerator_, settings_.RandomProgressColor != 0);
+        list_.view().redrawRow(list_.currentRow());
+        host_.setTaskbarOverlay(TaskbarOverlay::PendingCount);
+        list_.view().ensureVisible(list_.currentRow());
+
+        if (pauseRequested_) {
+            host_.post(Message(EngineMessageId::RowDone, outcome::kHalted));
+            return;
+        }
+        if (current.state != StateWaiting) {
+            current.inRun = false;
+            host_.post(Message(EngineMessageId::RowDone, outcome::kNotWaiting));
+            return;
+        }
+        // The folder is fixed from here on, while the worker reads it.
+        current.EffectiveExtractTo();
+        current.inRun = true;
+        rowSource_ = current.isFolderRow() ? current.path : current.parentFolder;
+        timer_.start();
+        StartExamination(current);
+    } catch (const std::invalid_argument&) {
+        host_.showError("CInvalidArgException: Encountered an improper argument");
+        host_.post(Message(EngineMessageId::RowDone, outcome::kHalted));
+    } catch (const std::exception&) {
+        host_.showError("Quillon: Unhandled exception");
+        host_.post(Message(EngineMessageId::RowDone, outcome::kHalted));
+    }
+}
+
+void Driver::StartExamination(CListItem& current)
+{
+    if (current.isFolderRow())
+        AddInfoLine("?Examine?", "Examining folder: " + current.path, 213, false);
+    const std::string extractTo = current.EffectiveExtractTo();
+    host_.startWorker([this, &current, extractTo] {
+        WorkingLists& lists = list_.workingLists();
+        const RarMessageSink messages = [this](const std::string& text) {
+            AddInfoLine("?Error?", std::string_view(text).substr(text.starts_with('\n') ? 1 : 0), kInfoError, false);
+        };
+        ExamineRow(current, extractTo, lists, abortRequested_, messages);
+        for (size_t i = 0; i < lists.processList.size() && !abortRequested_; ++i) {
+            CFileInformation& work = lists.processList[i];
+            ArchiveMeasurement measured;
+            if (work.fileKind == FileRar)
+                measured = MeasureRarWorkItem(work.path, static_cast<int>(i), *this);
+            else if (work.fileKind == FileZip)
+                measured = MeasureZipWorkItem(work.path, *this);
+            else
+                continue;
+            work.totalBytes += measured.totalBytes;
+            work.fileCount = measured.fileCount;
+        }
+        host_.post(Message(EngineMessageId::Examined));
+    });
+}
+
+void Driver::Examined()
+{
+    if (abortRequested_) {
+        host_.post(Message(EngineMessageId::RowDone, outcome::kStopped));
+        return;
+    }
+    auto& processList = list_.workingLists().processList;
+    SortProcessList(processList);
+    const bool anyArchive = std::any_of(processList.begin(), processList.end(), [](const CFileInformation& i) {
+        return i.fileKind == FileRar || i.fileKind == FileZip;
+    });
+    if (!anyArchive) {
+        host_.post(Message(EngineMessageId::RowDone, outcome::kNoArchive));
+        return;
+    }
+    if (abortRequested_) {
+        host_.post(Message(EngineMessageId::RowDone, outcome::kStopped));
+        return;
+    }
+    host_.startProgressTimers();
+
+    CListItem& current = row();
+    if (!current.EffectiveTestOnly()) {
+        const std::string folder = current.EffectiveExtractTo();
+        if (CreateFolder(folder, [this, &current](const ReportInfo& e) { AddError(current, e); }) ==
+            CreateFolderCreated)
+            AddInfoLine("?Folder?", "Created folder: " + folder, 204, false);
+    }
+
+    restricted_ = settings_.InfoBoxShowLevel == kLevelSmart && SmartRestrict(processList);
+    if (restricted_) {
+        restrictedDuringRun_ = true;
+        AddInfoLine("", kRestrictionNotice, kInfoWarning, false);
+    }
+    host_.post(Message(EngineMessageId::RunItem, 0, 1));
+}
+
+void Driver::RunItem(bool advance)
+{
+    if (advance) {
+        ++currentItem_;
+        promptedOnce_ = false;
+        passwordTry_ = 0;
+    }
+    CFileInformation& work = item();
+    CListItem& current = row();
+    if (work.damaged) {
+        work.doneBytes.store(work.totalBytes);
+        host_.post(Message(EngineMessageId::ItemDone));
+        return;
+    }
+    switch (work.fileKind) {
+    case FileRar:
+    case FileZip:
+        StartArchiveWorker(work, current);
+        return;
+    case FileNfo:
+    case FileSample:
+    case FileCover:
+    case FileSubtitle: {
+        const auto addError = [this, &current](const ReportInfo& e) { AddError(current, e); };
+        std::optional<ExtraCopyJob> job = CopyExtra(current, work, current.EffectiveExtractTo(), settings_, *this,
+                                                    addError, abortRequested_);
+        if (!job) {
+            host_.post(Message(EngineMessageId::ItemDone));
+            return;
+        }
+        host_.startWorker([this, job = std::move(*job), &work, addError] {
+            const WorkerResult result = RunExtraCopy(job, work.doneBytes, addError, abortRequested_);
+            if (result.handled)
+                work.handled = true;
+            host_.post(EndOfWorker(result.end));
+        });
+        return;
+    }
+    default:
+        host_.post(Message(EngineMessageId::ItemDone));
+    }
+}
+
+void Driver::StartArchiveWorker(CFileInformation& work, CListItem& current)
+{
+    ArchiveWorkItem input;
+    input.path = work.path;
+    input.damaged = work.damaged;
+    input.testMode = current.EffectiveTestOnly();
+    input.extractTo = current.EffectiveExtractTo();
+    input.password = currentPassword_;
+    const bool zip = work.fileKind == FileZip;
+    host_.startWorker([this, input = std::move(input), zip, &work] {
+        const WorkerResult result = zip ? RunZipWorker(input, *this) : RunRarWorker(input, *this);
+        if (result.handled)
+            work.handled = true;
+        host_.post(EndOfWorker(result.end));
+    });
+}
+
+void Driver::ItemDone()
+{
+    const auto count = static_cast<int>(list_.workingLists().processList.size());
+    if (currentItem_ + 1 < count)
+        host_.post(Message(EngineMessageId::RunItem, 0, 1));
+    else
+        host_.post(Message(EngineMessageId::RowDone, outcome::kEvaluate));
+}
+
+void Driver::RowDone(int rowOutcome)
+{
+    CListItem& current = row();
+    current.progress = -1;
+    list_.view().redrawRow(list_.currentRow());
+    timer_.stop();
+
+    if (rowOutcome == outcome::kNotWaiting || rowOutcome == outcome::kNoArchive || rowOutcome == outcome::kStopped ||
+        rowOutcome == outcome::kHalted) {
+        host_.post(Message(EngineMessageId::RowStatus, rowOutcome, 0));
+        return;
+    }
+    if (!current.errorReport.empty()) {
+        host_.post(Message(EngineMessageId::RowStatus, rowstatus::kFailed, 0));
+        return;
+    }
+    WorkingLists& lists = list_.workingLists();
+    const bool allHandled = std::all_of(lists.processList.begin(), lists.processList.end(),
+                                        [](const CFileInformation& i) { return i.handled; });
+    if (current.EffectiveCleanup() && !current.EffectiveTestOnly() && allHandled) {
+        CleanupFiles(current, lists, settings_, *this, abortRequested_);
+        RemoveFolders(current, lists, settings_, abortRequested_);
+        const bool cleanupFailed = !current.cleanupReport.empty();
+        host_.post(Message(EngineMessageId::RowStatus, cleanupFailed ? rowstatus::kCleanupFailed : rowstatus::kAllOk,
+                           cleanupFailed ? 0 : 1));
+        return;
+    }
+    host_.post(Message(EngineMessageId::RowStatus, rowstatus::kAllOk, allHandled ? 1 : 0));
+}
+
+void Driver::RowStatus(int status, bool allHandled)
+{
+    const int index = list_.currentRow();
+    CListItem& current = row();
+    switch (status) {
+    case rowstatus::kNothingToDo:
+        current.state = current.EffectiveTestOnly() ? StateNothingToTest : StateNothingToExtract;
+        current.statusText = std::string(StatusTextFor(current.state));
+        break;
+    case rowstatus::kStopped:
+        current.state = StateStopped;
+        current.statusText = std::string(StatusTextFor(current.state));
+        list_.setCurrentRow(list_.rowCount());
+        break;
+    case rowstatus::kCleanupFailed:
+        current.state = StateCleanupFailed;
+        current.statusText = std::string(StatusTextFor(current.state));
+        current.okStatusText = ElapsedText(timer_.elapsedSeconds(), settings_.ShowProcessTime != 0);
+        break;
+    case rowstatus::kFailed:
+        current.state = StateFailed;
+        current.statusText = std::string(StatusTextFor(current.state));
+        break;
+    case rowstatus::kAllOk:
+        current.state = StateAllOk;
+        current.okStatusText = ElapsedText(timer_.elapsedSeconds(), settings_.ShowProcessTime != 0);
+        if (allHandled)
+            AddInfoLine("?AllOk?", "All OK", 200, false);
+        AfterRowOk(current, list_.currentRow(), outputs_.firstOutput, settings_);
+        break;
+    case rowstatus::kHalted:
+        list_.setCurrentRow(list_.rowCount());
+        break;
+    default:
+        break;
+    }
+    list_.view().redrawRow(index);
+
+    if (list_.currentRow() + 1 < list_.rowCount()) {
+        list_.setCurrentRow(list_.currentRow() + 1);
+        host_.post(Message(EngineMessageId::StartRow));
+    } else {
+        host_.post(Message(EngineMessageId::ListDone));
+    }
+}
+
+void Driver::ListDone()
+{
+    host_.closePopupMenu();
+    host_.setTaskbarOverlay(TaskbarOverlay::Result);
+    host_.endRun();
+    host_.clearTaskbarProgress();
+    if (settings_.ShowCleanupReports)
+        host_.showCleanupReports();
+    if (restrictedDuringRun_)
+        host_.showAllInfoLines();
+    restricted_ = false;
+    list_.setCurrentRow(-1);
+    AfterListAction();
+    host_.updateTraySummary();
+    if (closeWhenStopped_)
+        host_.closeProgram();
+}
+
+void Driver::AfterListAction()
+{
+    int failed = 0, cleanupFailed = 0, ok = 0;
+    for (int i = 0; i < list_.rowCount(); ++i) {
+        const int state = list_.rowAt(i)->state;
+        failed += state == StateFailed || state == StateNothingToTest || state == StateNothingToExtract;
+        cleanupFailed += state == StateCleanupFailed;
+        ok += state == StateAllOk;
+    }
+    bool close = false, restore = false;
+    if (failed != 0 || cleanupFailed != 0) {
+        close = settings_.CloseOnOk && settings_.CloseOnError;
+        restore = !close;
+    } else if (ok != 0 && ok == list_.rowCount()) {
+        close = settings_.CloseOnOk != 0;
+        restore = !close;
+    }
+    if (close)
+        host_.closeProgram();
+    else if (restore && settings_.Restore)
+        host_.restoreWindow();
+}
+
+void Driver::NeedPassword()
+{
+    CFileInformation& work = item();
+    ReportInfo entry{outputs_.passwordFile, {}, {}, 0};
+    const auto& passwords = settings_.passwords;
+    if (passwordTry_ < static_cast<int>(passwords.size())) {
+        currentPassword_ = passwords[static_cast<size_t>(passwordTry_)].password;
+        AddInfoLine("", "Trying the " + Ordinal(passwordTry_ + 1) + " password in the Password List", kInfoPassword,
+                    false);
+        work.doneBytes.store(0);
+        ++passwordTry_;
+        host_.post(Message(EngineMessageId::RunItem, 0, 0));
+        return;
+    }
+    if (!settings_.PasswordPrompt)
+        return GiveUpItem(work, std::move(entry));
+
+    AddInfoLine("", "Requesting password from user", kInfoPassword, false);
+    host_.stopProgressTimers();
+    host_.closePopupMenu();
+    const PasswordDialogRequest request{outputs_.passwordFile, promptedOnce_,
+                                        ExtensionOf(outputs_.passwordFile) == "zip"};
+    std::optional<std::string> typed = host_.askPassword(request);
+    promptedOnce_ = true;
+    host_.startProgressTimers();
+    if (!typed)
+        return GiveUpItem(work, std::move(entry));
+    work.doneBytes.store(0);
+    currentPassword_ = std::move(*typed);
+    host_.post(Message(EngineMessageId::RunItem, 0, 0));
+}
+
+void Driver::GiveUpItem(CFileInformation& work, ReportInfo entry)
+{
+    entry.message = "Skipped password protected file:  " + RelativeName(outputs_.passwordFile, rowSource_);
+    AddError(row(), entry);
+    work.doneBytes.store(work.totalBytes);
+    host_.post(Message(EngineMessageId::ItemDone));
+}
+
+bool Driver::ProgressTick()
+{
+    if (!busy())
+        return false;
+    CListItem* current = list_.rowAt(list_.currentRow());
+    if (!current)
+        return true;
+    if (std::optional<int> percent = RowPercent(list_.workingLists().processList)) {
+        current->progress = *percent;
+        list_.view().redrawRow(list_.currentRow());
+        host_.setTaskbarProgress(*percent);
+    }
+    return true;
+}
+
+void Driver::addInfoLine(std::string_view key, std::string_view text, int kind)
+{
+    AddInfoLine(key, text, kind, false);
+}
+
+void Driver::addError(const ReportInfo& entry)
+{
+    if (CListItem* current = list_.rowAt(list_.currentRow()))
+        AddError(*current, entry);
+}
+
+bool Driver::rowErrorReportEmpty() const
+{
+    std::lock_guard lock(reportsMutex_);
+    const CListItem* current = list_.rowAt(list_.currentRow());
+    return !current || current->errorReport.empty();
+}
+
+void Driver::addDoneBytes(std::uint64_t bytes)
+{
+    item().doneBytes.add(bytes);
+}
+
+void Driver::markDamaged(int itemIndex)
+{
+    auto& processList = list_.workingLists().processList;
+    if (itemIndex >= 0 && static_cast<size_t>(itemIndex) < processList.size())
+        processList[static_cast<size_t>(itemIndex)].damaged = true;
+}
+
+void Driver::listOpenedArchive(const std::string& path)
+{
+    list_.workingLists().cleanupList.add(path, FileRar);
+}
+
+void Driver::offerExtractedFile(const std::string& path)
+{
+    AddRunFile(list_.rowAt(list_.currentRow()), path);
+    list_.NoteExtractedFile(path);
+}
+
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/driver/driver_host.h"
+#include "core/driver/row_progress.h"
+#include "core/extraction_host.h"
+#include "core/job_list.h"
+
+#include <atomic>
+#include <mutex>
+#include <random>
+#include <string>
+
+namespace quillon {
+
+// Works through the job list row by row as a chain of messages: each handler
+// runs on the window thread, decides, and posts the next message; archives,
+// copies and the examination run on one worker thread at a time, which ends
+// by posting exactly one message.
+class Driver : private ExtractionHost, private InfoLines {
+public:
+    Driver(JobList& list, DriverHost& host);
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // Commands of the main window.
+    void Process();
+    void Pause();
+    void Abort();
+    // The user confirmed closing while a row is processed.
+    void CloseWhenStopped();
+
+    bool busy() const { return list_.currentRow() != -1; }
+    void handle(const EngineMessage& message);
+
+    // The 27 ms progress timer; false once the list is idle (the timer stops).
+    bool ProgressTick();
+
+    // A line of the process information window: nothing while an abort is
+    // under way unless forced, nothing when the window shows nothing.
+    void AddInfoLine(std::string_view key, std::string_view text, int kind, bool force);
+    // The row's error report takes the entry unless one with the same
+    // message, detail and kind is there.
+    void AddError(CListItem& row, const ReportInfo& entry);
+
+    bool abortRequested() const override { return abortRequested_; }
+    bool pauseRequested() const { return pauseRequested_; }
+    // Per-file lines are held back for the current row.
+    bool restricted() const { return restricted_; }
+    const ProgressColours& progressColours() const { return colours_; }
+    const std::string& currentPassword() const { return currentPassword_; }
+    int currentItem() const { return currentItem_; }
+
+private:
+    void StartRow();
+    void Examined();
+    void RunItem(bool advance);
+    void ItemDone();
+    void RowDone(int outcome);
+    void RowStatus(int status, bool allHandled);
+    void ListDone();
+    void NeedPassword();
+
+    void StartExamination(CListItem& row);
+    void StartArchiveWorker(CFileInformation& item, CListItem& row);
+    void GiveUpItem(CFileInformation& item, ReportInfo entry);
+    void AfterListAction();
+    CListItem& row();
+    CFileInformation& item();
+
+    void addInfoLine(std::string_view key, std::string_view text, int kind, bool force) override
+    {
+        AddInfoLine(key, text, kind, force);
+    }
+
+    // The archive workers' view of the driver (worker thread).
+    void addInfoLine(std::string_view key, std::string_view text, int kind) override;
+    void addError(const ReportInfo& entry) override;
+    bool rowErrorReportEmpty() const override;
+    ExtractionOutputs& outputs() override { return outputs_; }
+    void addDoneBytes(std::uint64_t bytes) override;
+    void markDamaged(int itemIndex) override;
+    void listOpenedArchive(const std::string& path) override;
+    void offerExtractedFile(const std::string& path) override;
+
+    JobList& list_;
+    const settings::SettingsRecord& settings_;
+    DriverHost& host_;
+
+    int currentItem_ = -1;
+    std::atomic<bool> abortRequested_{false};
+    std::atomic<bool> pauseRequested_{false};
+    bool closeWhenStopped_ = false;
+    std::string currentPassword_;
+    int passwordTry_ = 0;
+    bool promptedOnce_ = false;
+    std::string rowSource_;
+    ExtractionOutputs outputs_;
+    std::atomic<bool> restricted_{false};
+    bool restrictedDuringRun_ = false;
+    ProcessingTimer timer_;
+    std::mt19937 colourGenerator_;
+    ProgressColours colours_;
+    // Worker and window thread both write the row's reports.
+    mutable std::mutex reportsMutex_;
+};
+
+}

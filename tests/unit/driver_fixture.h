@@ -1,0 +1,144 @@
+// The driver with a host of its own: messages go into a queue that the test
+// drains on its own thread, as the window thread would; workers are real
+// threads, archives and folders are real.
+#pragma once
+
+#include "core/driver/driver.h"
+#include "job_list_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace quillon::test {
+
+struct HostLine {
+    std::string key;
+    std::string text;
+    int kind = 0;
+};
+
+class QueueHost : public DriverHost {
+public:
+    ~QueueHost() override { joinWorker(); }
+
+    void post(EngineMessage message) override
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(message);
+        wake_.notify_one();
+    }
+    void startWorker(std::function<void()> job) override
+    {
+        joinWorker();
+        ++workersStarted;
+        worker_ = std::thread(std::move(job));
+    }
+    void addInfoLine(std::string_view key, std::string_view text, int kind, bool) override
+    {
+        std::lock_guard lock(mutex_);
+        lines.push_back({std::string(key), std::string(text), kind});
+    }
+    std::optional<std::string> askPassword(const PasswordDialogRequest& request) override
+    {
+        prompts.push_back(request);
+        if (answers.empty())
+            return std::nullopt;
+        std::string answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    void showError(const std::string& text) override { errors.push_back(text); }
+    void beginRun() override { ++runsBegun; }
+    void endRun() override { ++runsEnded; }
+    void focusJobList() override {}
+    void closePopupMenu() override {}
+    void hideBigReports() override {}
+    void errorReportChanged() override {}
+    void showCleanupReports() override {}
+    void showAllInfoLines() override { ++allLinesShown; }
+    void startProgressTimers() override {}
+    void stopProgressTimers() override {}
+    void setTaskbarOverlay(TaskbarOverlay) override {}
+    void setTaskbarProgress(int) override {}
+    void clearTaskbarProgress() override {}
+    void updateTraySummary() override {}
+    void restoreWindow() override { ++restored; }
+    void closeProgram() override { ++closed; }
+
+    // Hands the queued messages to the driver until the list has ended;
+    // `onMessage` runs after each one, as a user acting between messages.
+    void runUntilListDone(Driver& driver, const std::function<void(const EngineMessage&)>& onMessage = {})
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            std::optional<EngineMessage> message = next(deadline);
+            ASSERT_TRUE(message) << "no message within a minute";
+            driver.handle(*message);
+            handled.push_back(*message);
+            if (onMessage)
+                onMessage(*message);
+            if (message->id == EngineMessageId::ListDone)
+                break;
+        }
+        joinWorker();
+    }
+
+    std::vector<std::string> linesOfKind(int kind) const
+    {
+        std::vector<std::string> texts;
+        for (const HostLine& line : lines)
+            if (line.kind == kind)
+                texts.push_back(line.text);
+        return texts;
+    }
+
+    std::vector<HostLine> lines;
+    std::vector<EngineMessage> handled;
+    std::vector<PasswordDialogRequest> prompts;
+    std::vector<std::string> answers;
+    std::vector<std::string> errors;
+    int workersStarted = 0;
+    int runsBegun = 0;
+    int runsEnded = 0;
+    int allLinesShown = 0;
+    int restored = 0;
+    int closed = 0;
+
+private:
+    std::optional<EngineMessage> next(std::chrono::steady_clock::time_point deadline)
+    {
+        std::unique_lock lock(mutex_);
+        if (!wake_.wait_until(lock, deadline, [this] { return !queue_.empty(); }))
+            return std::nullopt;
+        EngineMessage message = queue_.front();
+        queue_.pop_front();
+        return message;
+    }
+
+    void joinWorker()
+    {
+        if (worker_.joinable())
+            worker_.join();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<EngineMessage> queue_;
+    std::thread worker_;
+};
+
+struct DriverFixture : JobListFixture {
+    DriverFixture() { settings.DeleteToRecycleBin = 0; }
+
+    QueueHost host;
+    Driver driver{list, host};
+};
+
+}
