@@ -4,17 +4,15 @@
 #pragma once
 
 #include "core/driver/driver.h"
+#include "core/driver/message_queue.h"
 #include "job_list_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace quillon::test {
 
@@ -26,19 +24,11 @@ struct HostLine {
 
 class QueueHost : public DriverHost {
 public:
-    ~QueueHost() override { joinWorker(); }
-
-    void post(EngineMessage message) override
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(message);
-        wake_.notify_one();
-    }
+    void post(EngineMessage message) override { queue_.post(message); }
     void startWorker(std::function<void()> job) override
     {
-        joinWorker();
         ++workersStarted;
-        worker_ = std::thread(std::move(job));
+        worker_.start(std::move(job));
     }
     void addInfoLine(std::string_view key, std::string_view text, int kind, bool) override
     {
@@ -76,9 +66,8 @@ public:
     // `onMessage` runs after each one, as a user acting between messages.
     void runUntilListDone(Driver& driver, const std::function<void(const EngineMessage&)>& onMessage = {})
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (;;) {
-            std::optional<EngineMessage> message = next(deadline);
+            std::optional<EngineMessage> message = queue_.next(std::chrono::seconds(60));
             ASSERT_TRUE(message) << "no message within a minute";
             driver.handle(*message);
             handled.push_back(*message);
@@ -87,7 +76,7 @@ public:
             if (message->id == EngineMessageId::ListDone)
                 break;
         }
-        joinWorker();
+        worker_.join();
     }
 
     std::vector<std::string> linesOfKind(int kind) const
@@ -112,26 +101,9 @@ public:
     int closed = 0;
 
 private:
-    std::optional<EngineMessage> next(std::chrono::steady_clock::time_point deadline)
-    {
-        std::unique_lock lock(mutex_);
-        if (!wake_.wait_until(lock, deadline, [this] { return !queue_.empty(); }))
-            return std::nullopt;
-        EngineMessage message = queue_.front();
-        queue_.pop_front();
-        return message;
-    }
-
-    void joinWorker()
-    {
-        if (worker_.joinable())
-            worker_.join();
-    }
-
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<EngineMessage> queue_;
-    std::thread worker_;
+    MessageQueue queue_;
+    WorkerThread worker_;
 };
 
 struct DriverFixture : JobListFixture {

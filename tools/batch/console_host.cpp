@@ -1,0 +1,98 @@
+#include "tools/batch/console_host.h"
+
+#include "platform/console.h"
+
+#include <iostream>
+
+namespace quillon::batch {
+namespace {
+
+bool IsFileLine(int kind)
+{
+    return kind == 205 || kind == 206 || kind == 211;
+}
+
+}
+
+void ConsoleHost::run(Driver& driver, const std::atomic<bool>& interrupted)
+{
+    bool abortSent = false;
+    for (;;) {
+        if (interrupted && !abortSent) {
+            abortSent = true;
+            driver.Abort();
+        }
+        // The progress timer's period.
+        std::optional<EngineMessage> message = queue_.next(std::chrono::milliseconds(27));
+        if (!message) {
+            driver.ProgressTick();
+            continue;
+        }
+        driver.handle(*message);
+        if (message->id == EngineMessageId::ListDone)
+            break;
+    }
+    worker_.join();
+}
+
+void ConsoleHost::addInfoLine(std::string_view, std::string_view text, int kind, bool)
+{
+    if (IsFileLine(kind) && driver_ && driver_->restricted())
+        return;
+    std::lock_guard lock(outputMutex_);
+    if (progressShown_) {
+        std::cerr << "\r     \r";
+        progressShown_ = false;
+    }
+    std::cout << (kind == 206 ? " ... " : "") << text << '\n';
+}
+
+void ConsoleHost::setTaskbarProgress(int percent)
+{
+    std::lock_guard lock(outputMutex_);
+    std::cerr << '\r' << percent << '%' << std::flush;
+    progressShown_ = true;
+}
+
+void ConsoleHost::clearTaskbarProgress()
+{
+    std::lock_guard lock(outputMutex_);
+    if (progressShown_)
+        std::cerr << "\r     \r" << std::flush;
+    progressShown_ = false;
+}
+
+std::optional<std::string> ConsoleHost::askPassword(const PasswordDialogRequest& request)
+{
+    if (!passwordPrompt_)
+        return std::nullopt;
+    std::lock_guard lock(outputMutex_);
+    if (request.wrongPassword)
+        std::cerr << (request.zipFile ? "Wrong password\n" : "Wrong password or corrupt file\n");
+    std::cerr << "Password for " << request.fileName << " (empty line to skip): " << std::flush;
+    std::string password;
+    if (!platform::ReadSecretLine(password) || password.empty())
+        return std::nullopt;
+    return password;
+}
+
+void ConsoleHost::showError(const std::string& text)
+{
+    std::lock_guard lock(outputMutex_);
+    std::cerr << text << '\n';
+}
+
+void ConsoleHost::postWrongTypesMessage()
+{
+    std::lock_guard lock(outputMutex_);
+    std::cerr << "Quillon only accepts Folders, Zip and Rar files\n";
+}
+
+void ConsoleHost::postSameSetMessage()
+{
+    std::lock_guard lock(outputMutex_);
+    std::cerr << "You should not add more than one RAR file from the same RAR-set.\n"
+                 "Quillon will find the first file in the RAR-set and only add that file.\n";
+}
+
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/add_items.h"
+#include "core/driver/driver.h"
+#include "core/driver/message_queue.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace quillon::batch {
+
+// The driver's window for a terminal: information lines on standard output,
+// a progress line on standard error, the password prompt on the terminal.
+class ConsoleHost : public DriverHost, public AddItemsHost {
+public:
+    explicit ConsoleHost(bool passwordPrompt) : passwordPrompt_(passwordPrompt) {}
+
+    void attach(const Driver& driver) { driver_ = &driver; }
+    // Drives the list until it has ended; Ctrl+C (the flag) aborts it.
+    void run(Driver& driver, const std::atomic<bool>& interrupted);
+
+    void addInfoLine(std::string_view key, std::string_view text, int kind, bool force) override;
+
+    void post(EngineMessage message) override { queue_.post(message); }
+    void startWorker(std::function<void()> job) override { worker_.start(std::move(job)); }
+    std::optional<std::string> askPassword(const PasswordDialogRequest& request) override;
+    void showError(const std::string& text) override;
+    void setTaskbarProgress(int percent) override;
+    void clearTaskbarProgress() override;
+
+    void beginRun() override {}
+    void endRun() override {}
+    void focusJobList() override {}
+    void closePopupMenu() override {}
+    void hideBigReports() override {}
+    void errorReportChanged() override {}
+    void showCleanupReports() override {}
+    void showAllInfoLines() override {}
+    void startProgressTimers() override {}
+    void stopProgressTimers() override {}
+    void setTaskbarOverlay(TaskbarOverlay) override {}
+    void updateTraySummary() override {}
+    void restoreWindow() override {}
+    void closeProgram() override {}
+
+    void postWrongTypesMessage() override;
+    void postSameSetMessage() override;
+    void postBatchAdded() override {}
+    void bringToFront() override {}
+    bool presetLaunchPending() const override { return false; }
+    void clearPresetLaunch() override {}
+    void startProcessing() override {}
+
+private:
+    const bool passwordPrompt_;
+    const Driver* driver_ = nullptr;
+    std::mutex outputMutex_;
+    bool progressShown_ = false;
+    MessageQueue queue_;
+    WorkerThread worker_;
+};
+
+}
