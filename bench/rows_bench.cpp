@@ -94,14 +94,6 @@ std::vector<std::string> FilesBelow(const std::vector<fs::path>& releases)
     return files;
 }
 
-class QuietView : public JobListView {
-public:
-    void setItemCount(int) override {}
-    void redrawRow(int) override {}
-    void ensureVisible(int) override {}
-    void selectionChanged() override {}
-};
-
 class QuietHost : public AddItemsHost {
 public:
     void addInfoLine(std::string_view, std::string_view, int, bool) override {}
@@ -138,7 +130,7 @@ int main(int argc, char** argv)
         }
     });
     settings::SettingsRecord settings;
-    QuietView view;
+    HiddenJobListView view;
     size_t processed = 0;
     const double examine = Best([&] {
         JobList list(settings, view);

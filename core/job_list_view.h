@@ -13,4 +13,13 @@ public:
     virtual void selectionChanged() = 0;
 };
 
+// For a job list no window shows: the console tool, benchmarks.
+class HiddenJobListView : public JobListView {
+public:
+    void setItemCount(int) override {}
+    void redrawRow(int) override {}
+    void ensureVisible(int) override {}
+    void selectionChanged() override {}
+};
+
 }

@@ -40,14 +40,6 @@ public:
     std::vector<InfoLine> lines;
 };
 
-class NullView : public JobListView {
-public:
-    void setItemCount(int) override {}
-    void redrawRow(int) override {}
-    void ensureVisible(int) override {}
-    void selectionChanged() override {}
-};
-
 inline void WriteFile(const std::filesystem::path& path, const std::string& content = "data")
 {
     std::filesystem::create_directories(path.parent_path());

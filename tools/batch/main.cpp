@@ -24,14 +24,6 @@ extern "C" void OnInterrupt(int)
     interrupted = true;
 }
 
-class NoListView : public JobListView {
-public:
-    void setItemCount(int) override {}
-    void redrawRow(int) override {}
-    void ensureVisible(int) override {}
-    void selectionChanged() override {}
-};
-
 void ApplyOptions(JobList& list, const batch::BatchOptions& options)
 {
     for (int i = 0; i < list.rowCount(); ++i) {
@@ -90,7 +82,7 @@ int main(int argc, char** argv)
     settings::SettingsRecord settings;
     settings::LoadAllSettings(platform::userRegistry(), settings, [](const std::string& path) { return IsFolder(path); });
 
-    NoListView view;
+    HiddenJobListView view;
     JobList list(settings, view);
     batch::ConsoleHost host(options->passwordPrompt);
     ItemBatch batch{options->preset ? "?Preset" + std::to_string(options->preset) + "?" : std::string("?AddToQN?"),
