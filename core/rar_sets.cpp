@@ -36,7 +36,9 @@ Inspection Inspect(std::string_view path, const RarMessageSink& messages)
     Inspection result;
     try {
         NoEvents events;
-        rar::RarArchive archive(path, rar::RarOpenMode::List, {}, events);
+        // Plain listing would pass over an entry continued from the previous
+        // volume by reading on through every later volume of the set.
+        rar::RarArchive archive(path, rar::RarOpenMode::ListOneVolume, {}, events);
         switch (archive.OpenResult()) {
         case RarResult::Success:
             break;
