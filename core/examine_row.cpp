@@ -134,10 +134,9 @@ private:
             if (keepCovers_)
                 process(path, FileCover);
             deleteLater(path, FileCover);
-        } else if (IsRarArchive(path, messages_)) {
-            std::string firstVolume = FirstVolumeOf(path, true, messages_);
-            if (listedArchives_.insert(LowerCase(firstVolume)).second)
-                process(firstVolume, FileRar);
+        } else if (std::optional<std::string> firstVolume = RarItemFirstVolume(path, messages_)) {
+            if (listedArchives_.insert(LowerCase(*firstVolume)).second)
+                process(*firstVolume, FileRar);
         } else if (ext == "sfv" || ext == "diz") {
             deleteLater(path, FileCheck);
         } else {

@@ -137,17 +137,16 @@ std::string PrefixAndLengthSearch(const FirstVolumeName& formed)
 
 }
 
-bool IsRarArchive(std::string_view path, const RarMessageSink& messages)
+namespace {
+
+bool IsRar(std::string_view path, const Inspection& inspection)
 {
-    if (ExtensionOf(path) == "rar")
-        return true;
-    Inspection inspection = Inspect(path, messages);
     return inspection.opened ? inspection.rar : IsVolumeExtension(path);
 }
 
-std::string FirstVolumeOf(std::string_view path, bool searchFallback, const RarMessageSink& messages)
+std::string FirstVolumeFrom(std::string_view path, const Inspection& inspection, bool searchFallback,
+                            const RarMessageSink& messages)
 {
-    Inspection inspection = Inspect(path, messages);
     if (!inspection.rar || !inspection.notFirstVolume)
         return std::string(path);
 
@@ -158,6 +157,26 @@ std::string FirstVolumeOf(std::string_view path, bool searchFallback, const RarM
     if (searchFallback && !IsFile(formed.path))
         return PrefixAndLengthSearch(formed);
     return formed.path;
+}
+
+}
+
+bool IsRarArchive(std::string_view path, const RarMessageSink& messages)
+{
+    return ExtensionOf(path) == "rar" || IsRar(path, Inspect(path, messages));
+}
+
+std::string FirstVolumeOf(std::string_view path, bool searchFallback, const RarMessageSink& messages)
+{
+    return FirstVolumeFrom(path, Inspect(path, messages), searchFallback, messages);
+}
+
+std::optional<std::string> RarItemFirstVolume(std::string_view path, const RarMessageSink& messages)
+{
+    const Inspection inspection = Inspect(path, messages);
+    if (ExtensionOf(path) != "rar" && !IsRar(path, inspection))
+        return std::nullopt;
+    return FirstVolumeFrom(path, inspection, true, messages);
 }
 
 bool SameRarSet(std::string_view a, std::string_view b, const RarMessageSink& messages)
@@ -171,8 +190,8 @@ ClassifiedItem ClassifyItem(std::string_view path, const RarMessageSink& message
         return {kItemFolder, std::string(path)};
     if (ExtensionOf(path) == "zip")
         return {kItemZip, std::string(path)};
-    if (IsRarArchive(path, messages))
-        return {kItemRar, FirstVolumeOf(path, true, messages)};
+    if (std::optional<std::string> firstVolume = RarItemFirstVolume(path, messages))
+        return {kItemRar, std::move(*firstVolume)};
     return {};
 }
 

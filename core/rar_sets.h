@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ bool IsRarArchive(std::string_view path, const RarMessageSink& messages);
 // any extension; with `searchFallback` then among files of the same set
 // prefix and length with a volume extension.
 std::string FirstVolumeOf(std::string_view path, bool searchFallback, const RarMessageSink& messages);
+
+// IsRarArchive and, for a RAR archive, FirstVolumeOf with the search
+// fallback, from one look into the file; nothing for no RAR archive.
+std::optional<std::string> RarItemFirstVolume(std::string_view path, const RarMessageSink& messages);
 
 // Both paths belong to one set: their first volumes are equal ignoring case.
 bool SameRarSet(std::string_view a, std::string_view b, const RarMessageSink& messages);
