@@ -3,6 +3,7 @@
 // the window thread would.
 #include "driver_fixture.h"
 
+#include "core/cleanup/delete_remaining.h"
 #include "core/rar_sets.h"
 
 #include "support/fixtures.h"
@@ -94,6 +95,11 @@ TEST_F(DriverTest, ReleaseExtractedElsewhereKeepsExtrasDeletesTheRestAndReportsT
     ASSERT_EQ(volumes.size(), 3u);
     EXPECT_TRUE(volumes[0].starts_with("Extracting from: ")) << volumes[0];
     EXPECT_EQ(row.progress, -1);
+
+    // "Delete remaining" of the cleanup report finishes the job.
+    EXPECT_EQ(DeleteRemaining(list, 0, settings), std::vector<int>{0});
+    EXPECT_EQ(row.state, StateAllOk);
+    EXPECT_FALSE(fs::exists(fs::u8path(release)));
 }
 
 TEST_F(DriverTest, OldNamingReleaseInPlaceEndsAllOkWithVolumesGone)
