@@ -109,7 +109,9 @@ RarArchive::RarArchive(std::string_view path, RarOpenMode mode, std::string_view
     std::wstring name = platform::toWide(path);
     RAROpenArchiveDataEx data{};
     data.ArcNameW = name.data();
-    data.OpenMode = mode == RarOpenMode::List ? RAR_OM_LIST : RAR_OM_EXTRACT;
+    data.OpenMode = mode == RarOpenMode::List            ? RAR_OM_LIST
+                    : mode == RarOpenMode::ListOneVolume ? RAR_OM_LIST_INCSPLIT
+                                                         : RAR_OM_EXTRACT;
     data.Callback = &LibraryCallback::Call;
     data.UserData = reinterpret_cast<LPARAM>(this);
     ClearSystemError();

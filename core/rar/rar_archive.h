@@ -27,7 +27,11 @@ enum class RarResult : int {
     BadPassword = 24,
 };
 
-enum class RarOpenMode { List, Extract };
+enum class RarOpenMode {
+    List,           // headers of the whole set; entries continued from an earlier volume are passed over
+    ListOneVolume,  // headers as they stand, continued entries too: reading stays in the opened volume
+    Extract,
+};
 enum class RarOperation { Skip, Test, Extract };
 
 // The archive's main header flags, as the library reports them at open.
