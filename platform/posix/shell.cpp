@@ -19,7 +19,7 @@ extern char** environ;
 namespace quillon::platform {
 namespace {
 
-// The user's trash of the freedesktop.org trash specification.
+// The user's trash folder, laid out as desktop file managers expect: files/ and info/ under $XDG_DATA_HOME/Trash.
 std::string TrashFolder()
 {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
