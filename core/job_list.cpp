@@ -25,7 +25,7 @@ bool JobList::isBeingProcessed(const CListItem& row) const
     return rowAt(currentRow_) == &row;
 }
 
-bool JobList::hasPreset(const CListItem& row) const
+bool JobList::HasPreset(const CListItem& row) const
 {
     return settings::PresetAt(settings_.presets, row.presetIndex) != nullptr;
 }
@@ -64,24 +64,36 @@ void JobList::SetExtractTo(int index, std::string_view folder)
     view_.redrawRow(index);
 }
 
+bool JobList::CanToggleTest(int index) const
+{
+    const CListItem* row = rowAt(index);
+    return row && !HasPreset(*row) && index > currentRow_ && row->state == StateWaiting;
+}
+
+// Unlike its test flag, the current row's cleanup flag may still change: the
+// cleanup step reads it only after the extraction has ended.
+bool JobList::CanToggleCleanup(int index) const
+{
+    const CListItem* row = rowAt(index);
+    return row && !row->testOnly && !HasPreset(*row) && index >= currentRow_ && row->state == StateWaiting;
+}
+
 void JobList::ToggleTest(int index)
 {
-    CListItem* row = rowAt(index);
-    if (!row || hasPreset(*row) || index <= currentRow_ || row->state != StateWaiting)
+    if (!CanToggleTest(index))
         return;
+    CListItem* row = rowAt(index);
     row->testOnly = !row->testOnly;
     if (row->testOnly)
         row->cleanup = false;
     view_.redrawRow(index);
 }
 
-// Unlike its test flag, the current row's cleanup flag may still change: the
-// cleanup step reads it only after the extraction has ended.
 void JobList::ToggleCleanup(int index)
 {
-    CListItem* row = rowAt(index);
-    if (!row || row->testOnly || hasPreset(*row) || index < currentRow_ || row->state != StateWaiting)
+    if (!CanToggleCleanup(index))
         return;
+    CListItem* row = rowAt(index);
     row->cleanup = !row->cleanup;
     view_.redrawRow(index);
 }

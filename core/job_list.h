@@ -52,6 +52,12 @@ public:
     // row's preset, state or place in the run does not allow changes nothing.
     void ToggleTest(int index);
     void ToggleCleanup(int index);
+    // Whether a click on the box would change it.
+    bool CanToggleTest(int index) const;
+    bool CanToggleCleanup(int index) const;
+
+    // The row's preset index names a preset that exists.
+    bool HasPreset(const CListItem& row) const;
 
     // A file the extraction of the current row has just written: it no
     // longer remains after cleanup, its folder must survive, and it is not
@@ -59,8 +65,6 @@ public:
     void NoteExtractedFile(std::string_view path);
 
 private:
-    bool hasPreset(const CListItem& row) const;
-
     const settings::SettingsRecord& settings_;
     JobListView& view_;
     std::vector<std::unique_ptr<CListItem>> rows_;

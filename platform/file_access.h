@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,13 @@ PathKind KindOfPath(std::string_view path);
 // Creates one folder level; its parent must exist. 0 on success, otherwise
 // the system's error code.
 unsigned long CreateOneFolder(std::string_view path);
+
+// The file's text up to its first line break (a "\r" before it dropped);
+// nothing when the file cannot be opened.
+std::optional<std::string> ReadFirstLine(std::string_view path);
+
+// Deletes one file for good (no recycle bin).
+bool DeleteOneFile(std::string_view path);
 
 // The system's error code for "not a folder" (ENOTDIR, ERROR_DIRECTORY): the
 // reason given for a folder that is refused because a link stands in its way.

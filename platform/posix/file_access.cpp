@@ -1,5 +1,7 @@
 #include "platform/file_access.h"
 
+#include "platform/first_line.h"
+
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -66,6 +68,25 @@ unsigned long NotAFolderError()
 std::string SystemErrorText(unsigned long code)
 {
     return std::strerror(static_cast<int>(code));
+}
+
+std::optional<std::string> ReadFirstLine(std::string_view path)
+{
+    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (text.find('\n') == std::string::npos && (got = ::read(fd, buffer, sizeof(buffer))) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+    return FirstLineOf(text);
+}
+
+bool DeleteOneFile(std::string_view path)
+{
+    return ::unlink(std::string(path).c_str()) == 0;
 }
 
 }

@@ -1,5 +1,6 @@
 #include "platform/file_access.h"
 
+#include "platform/first_line.h"
 #include "platform/text.h"
 
 #include <windows.h>
@@ -63,6 +64,26 @@ PathKind KindOfPath(std::string_view path)
 unsigned long CreateOneFolder(std::string_view path)
 {
     return CreateDirectoryW(toWide(path).c_str(), nullptr) ? 0 : GetLastError();
+}
+
+std::optional<std::string> ReadFirstLine(std::string_view path)
+{
+    HANDLE file = CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    DWORD read = 0;
+    while (text.find('\n') == std::string::npos && ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+        text.append(buffer, read);
+    CloseHandle(file);
+    return FirstLineOf(text);
+}
+
+bool DeleteOneFile(std::string_view path)
+{
+    return DeleteFileW(toWide(path).c_str()) != 0;
 }
 
 unsigned long NotAFolderError()

@@ -1,0 +1,99 @@
+#include "core/display/info_box_lines.h"
+
+namespace quillon {
+
+namespace {
+
+const char* TagOf(int kind)
+{
+    switch (kind) {
+    case 200: return "?AllOk?";
+    case 201: return "?Delete?";
+    case 202: return "?DeleteFail?";
+    case 203: return "?Abort?";
+    case 204: return "?Folder?";
+    case 207: return "?PackadFil?";
+    case 208: return "?Error?";
+    case 209: return "?Info?";
+    case 212: return "?Password?";
+    case 213: return "?Examine?";
+    case 214: return "?Warning?";
+    default: return "?BLANK?";
+    }
+}
+
+}
+
+bool IsFileLine(int kind)
+{
+    return kind == 205 || kind == 206 || kind == 211;
+}
+
+InfoBoxRad MakeInfoLine(std::string_view key, std::string_view text, int kind)
+{
+    InfoBoxRad line;
+    line.key = std::string(key);
+    line.kind = kind;
+    if (IsFileLine(kind)) {
+        line.tag = line.key;
+        line.text = (kind == 206 ? " ... " : " ") + std::string(text);
+    } else {
+        line.tag = TagOf(kind);
+        if (kind != 210)
+            line.text = " " + std::string(text);
+    }
+    return line;
+}
+
+bool InfoBoxLines::Collection::append(const InfoBoxRad& line, int width)
+{
+    lines.emplace(lines.size(), line);
+    if (width <= widest)
+        return false;
+    widest = width;
+    return true;
+}
+
+InfoBoxLines::Added InfoBoxLines::add(InfoBoxRad line, int width, bool smartRestricted)
+{
+    std::lock_guard lock(mutex_);
+    Added added;
+    added.widened = all_.append(line, width) && !smartRestricted;
+    const bool alsoRestricted = smartRestricted ? !IsFileLine(line.kind) : line.kind == 213;
+    if (alsoRestricted && restricted_.append(line, width) && smartRestricted)
+        added.widened = true;
+    return added;
+}
+
+void InfoBoxLines::clear()
+{
+    std::lock_guard lock(mutex_);
+    all_.lines.clear();
+    all_.widest = 0;
+    restricted_.lines.clear();
+    restricted_.widest = 0;
+}
+
+std::size_t InfoBoxLines::count(bool showRestricted) const
+{
+    std::lock_guard lock(mutex_);
+    return shown(showRestricted).lines.size();
+}
+
+std::optional<InfoBoxRad> InfoBoxLines::line(std::size_t index, bool showRestricted) const
+{
+    std::lock_guard lock(mutex_);
+    const auto& lines = shown(showRestricted).lines;
+    const auto found = lines.find(index);
+    if (found == lines.end())
+        return std::nullopt;
+    return found->second;
+}
+
+int InfoBoxLines::widest(bool showRestricted) const
+{
+    std::lock_guard lock(mutex_);
+    return shown(showRestricted).widest;
+}
+
+}
