@@ -64,6 +64,17 @@ void JobList::SetExtractTo(int index, std::string_view folder)
     view_.redrawRow(index);
 }
 
+void JobList::RemoveRowAt(int index)
+{
+    if (index < 0 || index >= rowCount())
+        return;
+    rows_.erase(rows_.begin() + index);
+    if (rows_.empty())
+        rows_.shrink_to_fit();
+    view_.setItemCount(rowCount());
+    view_.redrawRow(index);
+}
+
 bool JobList::CanToggleTest(int index) const
 {
     const CListItem* row = rowAt(index);

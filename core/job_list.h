@@ -48,6 +48,9 @@ public:
 
     void SetExtractTo(int index, std::string_view folder);
 
+    // Takes a row out of the list; the rows after it move up one place.
+    void RemoveRowAt(int index);
+
     // The check boxes of the Test and Cleanup columns; a click that the
     // row's preset, state or place in the run does not allow changes nothing.
     void ToggleTest(int index);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include "core/rgb.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,11 +27,6 @@ const char* ColumnTitle(ColumnRole role);
 std::string CellText(JobList& list, int row, ColumnRole role);
 // An index into the status image list, or nothing.
 std::optional<int> CellPicture(const JobList& list, int row, ColumnRole role);
-
-struct Rgb {
-    std::uint8_t red, green, blue;
-    bool operator==(const Rgb&) const = default;
-};
 
 // The Status text's colour for a final state; nothing means the normal text colour.
 std::optional<Rgb> StatusColour(int state);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/file_information.h"
+#include "core/rgb.h"
 
 #include <chrono>
 #include <optional>
@@ -38,14 +39,6 @@ bool SmartRestrict(const std::vector<CFileInformation>& processList);
 
 inline constexpr char kRestrictionNotice[] =
     "Restricting output to this window to improve performance (go to 'Options->GUI->Process information window' to change)";
-
-struct Rgb {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 struct ProgressColours {
     Rgb bar{50, 110, 210};

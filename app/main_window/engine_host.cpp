@@ -1,0 +1,110 @@
+#include "app/main_window/engine_host.h"
+
+#include "app/main_window/main_window.h"
+
+namespace quillon::app {
+
+// The driver has applied the show level and the abort rule.
+void EngineHost::addInfoLine(std::string_view key, std::string_view text, int kind, bool)
+{
+    window_.writeInfoLine(key, text, kind);
+}
+
+void AddingHost::addInfoLine(std::string_view key, std::string_view text, int kind, bool force)
+{
+    window_.driver().AddInfoLine(key, text, kind, force);
+}
+
+void EngineHost::post(EngineMessage message)
+{
+    window_.postEngineMessage(message);
+}
+
+void EngineHost::startWorker(std::function<void()> job)
+{
+    window_.startWorker(std::move(job));
+}
+
+// The password prompt is the quick-extract window's dialog; until it is
+// there the list passes a file no stored password opens, as on Cancel.
+std::optional<std::string> EngineHost::askPassword(const PasswordDialogRequest&)
+{
+    return std::nullopt;
+}
+
+void EngineHost::showError(const std::string& text)
+{
+    window_.showError(text);
+}
+
+void EngineHost::beginRun()
+{
+    window_.beginRun();
+}
+
+void EngineHost::endRun()
+{
+    window_.endRun();
+}
+
+void EngineHost::focusJobList()
+{
+    window_.focusJobList();
+}
+
+void EngineHost::showAllInfoLines()
+{
+    window_.showAllInfoLines();
+}
+
+void EngineHost::startProgressTimers()
+{
+    window_.startProgressTimer();
+}
+
+void EngineHost::stopProgressTimers()
+{
+    window_.stopProgressTimer();
+}
+
+void EngineHost::restoreWindow()
+{
+    window_.restoreAndBringToFront();
+}
+
+void EngineHost::closeProgram()
+{
+    window_.closeProgram();
+}
+
+void AddingHost::postWrongTypesMessage()
+{
+    window_.postAddItemsMessage(1);
+}
+
+void AddingHost::postSameSetMessage()
+{
+    window_.postAddItemsMessage(2);
+}
+
+void AddingHost::bringToFront()
+{
+    window_.restoreAndBringToFront();
+}
+
+bool AddingHost::presetLaunchPending() const
+{
+    return window_.presetLaunchPending();
+}
+
+void AddingHost::clearPresetLaunch()
+{
+    window_.clearPresetLaunch();
+}
+
+void AddingHost::startProcessing()
+{
+    window_.startProcessing();
+}
+
+}

@@ -1,0 +1,549 @@
+#include "app/main_window/main_window.h"
+
+#include "app/folder_options/folder_options_window.h"
+#include "app/main_window/drop_target.h"
+#include "app/main_window/item_picker.h"
+#include "app/main_window/test_control.h"
+#include "app/res/resource.h"
+#include "app/win/message_box.h"
+#include "core/add_items.h"
+#include "core/list_editing.h"
+#include "core/run_list/file_manager.h"
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "settings/settings_store.h"
+#include "settings/window_placement.h"
+
+#include <commctrl.h>
+
+#include <ctime>
+
+namespace quillon::app {
+
+namespace {
+
+constexpr UINT kRestoreMessage = 0x2A;
+constexpr UINT_PTR kProgressTimer = 1;
+constexpr UINT kProgressTimerMs = 27;
+
+struct ButtonInfo {
+    int id;
+    int mouseIcon, normalIcon, disabledIcon;
+    const char* tooltip;
+};
+
+// Left to right.
+constexpr ButtonInfo kButtons[] = {
+    {IDC_ADD_FILES, 460, 459, 515, "Add Zip/Rar files to ectract or test"},
+    {IDC_ADD_FOLDERS, 458, 457, 516, "Add folders to extract or test"},
+    {IDC_EXTRACT_TO, 456, 455, 514, "Set where to extract to"},
+    {IDC_RESET, 529, 528, 530, "Reset selected rows"},
+    {IDC_REMOVE, 285, 453, 513, "Remove selected rows"},
+    {IDC_FOLDER_OPTIONS, 468, 467, 517, "Open the Folder Options dialog"},
+    {IDC_PRESETS, 462, 461, 518, "Create and manage Presets"},
+    {IDC_OPTIONS, 470, 469, 523, "Open the Options dialog"},
+    {IDC_PAUSE, 475, 474, 526, "Paus list\r\nAllows any running process to finish first"},
+    {IDC_ABORT, 464, 463, 525, "Abort current process"},
+    {IDC_PROCESS, 472, 471, 524, "Process all rows in list"},
+};
+
+// Buttons that change the list or the settings: off while a run is under way.
+constexpr int kEditingButtons[] = {IDC_EXTRACT_TO, IDC_ADD_FILES, IDC_ADD_FOLDERS, IDC_REMOVE,
+                                   IDC_FOLDER_OPTIONS, IDC_PRESETS,  IDC_OPTIONS,     IDC_RESET};
+
+bool IsFolderPath(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(platform::toWide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A full-screen program (a film, a game) keeps the front.
+bool FullScreenInFront()
+{
+    HWND front = GetForegroundWindow();
+    if (!front || front == GetDesktopWindow() || front == GetShellWindow())
+        return false;
+    RECT rect{};
+    GetWindowRect(front, &rect);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(front, MONITOR_DEFAULTTONEAREST), &monitor);
+    return EqualRect(&rect, &monitor.rcMonitor) != FALSE;
+}
+
+
+}
+
+MainWindow::MainWindow(StartCommand command)
+    : rawArguments_(std::move(command.arguments)), presetStart_(command.presetStart)
+{
+    commandPending_ = !rawArguments_.empty();
+    testControl_ = TestControl::FromEnvironment(*this);
+}
+
+MainWindow::~MainWindow() = default;
+
+int MainWindow::run()
+{
+    if (!create(nullptr, IDD_MAIN_WINDOW))
+        return 1;
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (preTranslate(message))
+            continue;
+        if (hwnd_ && IsDialogMessageW(hwnd_, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+void MainWindow::registerMessages()
+{
+    for (EngineMessageId id : {EngineMessageId::StartRow, EngineMessageId::Examined, EngineMessageId::RunItem,
+                               EngineMessageId::ItemDone, EngineMessageId::RowDone, EngineMessageId::RowStatus,
+                               EngineMessageId::ListDone, EngineMessageId::NeedPassword}) {
+        const UINT number = RegisterWindowMessageW(platform::toWide(RegisteredName(id)).c_str());
+        engineMessages_[number] = id;
+        engineMessageNumbers_[id] = number;
+    }
+    linesChangedMessage_ = RegisterWindowMessageW(L"Quillon.InfoLinesChanged");
+    addItemsMessage_ = RegisterWindowMessageW(L"Quillon.AddItemsMessage");
+}
+
+bool MainWindow::onInit()
+{
+    registerMessages();
+    HMENU systemMenu = GetSystemMenu(hwnd_, FALSE);
+    AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(systemMenu, MF_STRING, IDM_HELP, L"Help              (F1)");
+    AppendMenuW(systemMenu, MF_STRING, IDM_ABOUT, L"About Quillon...");
+
+    settings::LoadAllSettings(platform::userRegistry(), settings_, [](const std::string& path) { return IsFolderPath(path); });
+
+    SetWindowTextW(hwnd_, L"Quillon 2.0");
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APPLICATION_ICON), IMAGE_ICON,
+                                                     GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0)));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APPLICATION_ICON), IMAGE_ICON,
+                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
+
+    jobList_.attach(item(IDC_JOB_LIST), list_, driver_.progressColours());
+    dropTarget_ = std::make_unique<DropTarget>(*this, item(IDC_JOB_LIST));
+    RegisterDragDrop(hwnd_, dropTarget_.get());
+
+    loadButtons();
+    jobList_.createColumns(ColumnWidths(settings_.ColumnSize));
+    infoBox_.attach(item(IDC_INFO_BOX), linesChangedMessage_, [this] { return showRestrictedLines(); });
+    createTooltips();
+    std::vector<HWND> buttonWindows;
+    for (const ButtonInfo& button : kButtons)
+        buttonWindows.push_back(item(button.id));
+    layout_.attach(hwnd_, item(IDC_JOB_LIST), item(IDC_INFO_BOX), buttonWindows, settings_.InfoBoxHeight);
+
+    if (settings_.ShowWelcomeMessages && !presetStart_)
+        driver_.AddInfoLine("?Info?", "Welcome to Quillon. Press F1 for help.", 209, false);
+
+    SetWindowLongPtrW(hwnd_, GWL_STYLE, GetWindowLongPtrW(hwnd_, GWL_STYLE) | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+    restorePlacement();
+    if (!IsWindowVisible(hwnd_))
+        ShowWindow(hwnd_, startMinimized() ? SW_SHOWMINNOACTIVE : SW_SHOW);
+    takeUpCommand();
+    return true;
+}
+
+void MainWindow::loadButtons()
+{
+    for (std::size_t i = 0; i < std::size(kButtons); ++i)
+        buttons_[i].attach(item(kButtons[i].id), kButtons[i].mouseIcon, kButtons[i].normalIcon, kButtons[i].disabledIcon);
+}
+
+void MainWindow::createTooltips()
+{
+    tooltips_.create(hwnd_, 400, 5000);
+    for (const ButtonInfo& button : kButtons)
+        tooltips_.add(item(button.id), button.tooltip);
+    tooltips_.activate(settings_.ShowTooltips != 0);
+}
+
+void MainWindow::takeUpCommand()
+{
+    if (!commandPending_)
+        return;
+    launch_.Parse(rawArguments_, false, [this](const std::string& text) {
+        MessageBoxes::instance().show(hwnd_, text, "Quillon", MB_OK | MB_ICONERROR);
+    });
+    if (!launch_.keyword.empty() && !launch_.paths.empty())
+        addPaths(launch_.keyword, launch_.paths);
+    commandPending_ = false;
+}
+
+void MainWindow::addPaths(const std::string& keyword, const std::vector<std::string>& paths)
+{
+    ItemBatch batch{keyword, paths};
+    AddItems(list_, batch, addingHost_);
+}
+
+bool MainWindow::onCopyData(const COPYDATASTRUCT& data)
+{
+    if (testControl_ && testControl_->accepts(data))
+        return testControl_->handle(data);
+    const auto* bytes = static_cast<const char*>(data.lpData);
+    std::string text = bytes ? std::string(bytes, strnlen(bytes, data.cbData)) : std::string();
+    if (text.empty())
+        return true;
+    rawArguments_ = SplitAtStars(text);
+    const bool busy = driver_.busy();
+    const bool parsed = launch_.Parse(rawArguments_, busy, [this](const std::string& message) {
+        MessageBoxes::instance().show(hwnd_, message, "Quillon", MB_OK | MB_ICONERROR);
+    });
+    if (!parsed)
+        return false;
+    if (!launch_.keyword.empty() && !launch_.paths.empty()) {
+        if (!busy)
+            restoreAndBringToFront();
+        addPaths(launch_.keyword, launch_.paths);
+    }
+    return true;
+}
+
+// A preset start minimised (to the notification area, which comes with the
+// tray icon: minimised until then, never out of reach).
+bool MainWindow::startMinimized() const
+{
+    return presetStart_ && settings_.PresetsStartAtonce &&
+           (settings_.PresetsStartMode == 1 || settings_.PresetsStartMode == 2);
+}
+
+void MainWindow::restoreAndBringToFront()
+{
+    if (!IsWindowVisible(hwnd_))
+        ShowWindow(hwnd_, SW_SHOW);
+    if (GetForegroundWindow() == hwnd_ || FullScreenInFront())
+        return;
+    if (IsIconic(hwnd_))
+        ShowWindow(hwnd_, SW_RESTORE);
+    SetForegroundWindow(hwnd_);
+}
+
+void MainWindow::postEngineMessage(EngineMessage message)
+{
+    PostMessageW(hwnd_, engineMessageNumbers_.at(message.id), static_cast<WPARAM>(message.wParam),
+                 static_cast<LPARAM>(message.lParam));
+}
+
+bool MainWindow::showRestrictedLines() const
+{
+    return settings_.InfoBoxShowLevel == kInfoLevelSmart && driver_.restricted() && driver_.busy();
+}
+
+void MainWindow::writeInfoLine(std::string_view key, std::string_view text, int kind)
+{
+    infoBox_.add(key, text, kind, settings_.InfoBoxShowLevel == kInfoLevelSmart && driver_.restricted());
+}
+
+void MainWindow::setButtonsForRun(bool running)
+{
+    for (int id : kEditingButtons)
+        EnableWindow(item(id), running ? FALSE : TRUE);
+    EnableWindow(item(IDC_ABORT), running ? TRUE : FALSE);
+    EnableWindow(item(IDC_PAUSE), running ? TRUE : FALSE);
+}
+
+void MainWindow::beginRun()
+{
+    setButtonsForRun(true);
+    for (int i = 0; i < list_.rowCount(); ++i)
+        list_.rowAt(i)->inRun = false;
+    InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
+}
+
+void MainWindow::endRun()
+{
+    setButtonsForRun(false);
+    InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
+}
+
+void MainWindow::startProgressTimer()
+{
+    SetTimer(hwnd_, kProgressTimer, kProgressTimerMs, nullptr);
+}
+
+void MainWindow::stopProgressTimer()
+{
+    KillTimer(hwnd_, kProgressTimer);
+}
+
+void MainWindow::showError(const std::string& text)
+{
+    MessageBoxes::instance().show(hwnd_, text, "Quillon", MB_OK | MB_ICONERROR);
+}
+
+void MainWindow::postAddItemsMessage(int which)
+{
+    PostMessageW(hwnd_, addItemsMessage_, static_cast<WPARAM>(which), 0);
+}
+
+// Shown only while the list is idle; dropped otherwise.
+void MainWindow::showQueuedMessage(int which)
+{
+    if (driver_.busy())
+        return;
+    bool dontShowAgain = false;
+    if (which == 1 && settings_.WrongTypesShowMessage) {
+        MessageBoxes::instance().showWithOptOut(hwnd_, "Quillon only accepts Folders, Zip and Rar files", "Error",
+                                                false, dontShowAgain);
+        if (dontShowAgain)
+            settings_.WrongTypesShowMessage = 0;
+    } else if (which == 2 && settings_.SameRarSetShowMessage) {
+        MessageBoxes::instance().showWithOptOut(
+            hwnd_,
+            "You should not add more than one RAR file from the same RAR-set.\n"
+            "Quillon will find the first file in the RAR-set and only add that file.",
+            "Information", true, dontShowAgain);
+        if (dontShowAgain)
+            settings_.SameRarSetShowMessage = 0;
+    }
+}
+
+void MainWindow::pressButton(int id)
+{
+    if (IsWindowEnabled(item(id)))
+        onCommand(id, BN_CLICKED, item(id));
+}
+
+void MainWindow::addFromPicker(bool folders)
+{
+    const std::vector<std::string> paths = folders ? PickFolders(hwnd_) : PickArchives(hwnd_);
+    if (!paths.empty())
+        addPaths(kKeywordAddButtons, paths);
+}
+
+void MainWindow::showFolderOptions()
+{
+    if (!folderOptions_)
+        folderOptions_ = std::make_unique<FolderOptionsWindow>(settings_, [this] {
+            InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
+        });
+    folderOptions_->show(hwnd_);
+}
+
+bool MainWindow::onCommand(int id, int code, HWND)
+{
+    if (code != BN_CLICKED && code != 0 && code != 1)
+        return false;
+    switch (id) {
+    case IDC_ADD_FILES: addFromPicker(false); return true;
+    case IDC_ADD_FOLDERS: addFromPicker(true); return true;
+    case IDC_RESET:
+        if (list_.idle()) {
+            if (settings_.ResetAll)
+                ResetEveryRow(list_);
+            else
+                ResetSelected(list_);
+            InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
+        }
+        return true;
+    case IDC_REMOVE:
+        if (list_.idle() && (settings_.RemoveAll ? RemoveEveryRow(list_) : RemoveSelected(list_)))
+            infoBox_.clear();
+        return true;
+    case IDC_FOLDER_OPTIONS: showFolderOptions(); return true;
+    case IDC_PAUSE:
+        EnableWindow(item(IDC_PAUSE), FALSE);
+        driver_.Pause();
+        return true;
+    case IDC_ABORT:
+        driver_.Abort();
+        if (driver_.busy())
+            driver_.AddInfoLine("?Abort?", "Stopped by user", 208, true);
+        SetFocus(jobList_.hwnd());
+        return true;
+    case IDC_PROCESS: driver_.Process(); return true;
+    case IDCANCEL:
+        if (list_.idle())
+            exitRoutine();
+        return true;
+    case IDOK: return true;
+    default: return false;
+    }
+}
+
+void MainWindow::exitRoutine()
+{
+    if (folderOptions_)
+        folderOptions_->hide();
+    if (list_.idle()) {
+        saveSettings();
+        DestroyWindow(hwnd_);
+        return;
+    }
+    if (MessageBoxes::instance().show(hwnd_, "The application is running.\r\n Are you sure you want to exit?", "Quillon",
+                                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    saveSettings();
+    driver_.Abort();
+    driver_.CloseWhenStopped();
+}
+
+void MainWindow::saveSettings()
+{
+    settings::MainWindowLayout layout;
+    for (int width : jobList_.columnWidths())
+        layout.columnWidths.push_back(width);
+    layout.infoBoxClientHeight = layout_.infoBoxHeight();
+    settings::SaveAllSettings(platform::userRegistry(), settings_, layout);
+}
+
+void MainWindow::restorePlacement()
+{
+    const std::optional<settings::WindowPlacement> saved =
+        settings::LoadWindowPlacement(platform::userRegistry(), settings::windowpos::kMainWindow);
+    if (!saved)
+        return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    placement.showCmd = static_cast<UINT>(saved->showCmd);
+    if (startMinimized())
+        placement.showCmd = SW_SHOWMINIMIZED;
+    placement.rcNormalPosition = RECT{saved->left, saved->top, saved->right, saved->bottom};
+    SetWindowPlacement(hwnd_, &placement);
+}
+
+void MainWindow::savePlacement()
+{
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (!GetWindowPlacement(hwnd_, &placement))
+        return;
+    settings::WindowPlacement saved;
+    saved.flags = placement.flags;
+    saved.showCmd = static_cast<int32_t>(placement.showCmd);
+    saved.left = placement.rcNormalPosition.left;
+    saved.top = placement.rcNormalPosition.top;
+    saved.right = placement.rcNormalPosition.right;
+    saved.bottom = placement.rcNormalPosition.bottom;
+    settings::SaveWindowPlacement(platform::userRegistry(), settings::windowpos::kMainWindow, saved);
+}
+
+void MainWindow::onDoubleClick(int row)
+{
+    CListItem* item = list_.rowAt(row);
+    if (item && item->state == StateAllOk)
+        OpenFolder(item->EffectiveExtractTo(), false);
+}
+
+// The keyboard table, before the dialog's own keys.
+bool MainWindow::preTranslate(MSG& message)
+{
+    if (message.message != WM_KEYDOWN || !hwnd_ || (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)))
+        return false;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    switch (message.wParam) {
+    case VK_RETURN: return true;
+    case VK_ESCAPE:
+        if (list_.idle())
+            exitRoutine();
+        return true;
+    case VK_DELETE:
+        if (list_.idle() && RemoveSelected(list_))
+            infoBox_.clear();
+        return true;
+    case 'A':
+        if (!control)
+            return false;
+        if (list_.idle()) {
+            SelectAll(list_);
+            SetFocus(jobList_.hwnd());
+        }
+        return true;
+    case VK_ADD:
+        if (!control)
+            return false;
+        jobList_.fitColumns();
+        return true;
+    default: return false;
+    }
+}
+
+std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (const auto engine = engineMessages_.find(message); engine != engineMessages_.end()) {
+        driver_.handle(EngineMessage{engine->second, static_cast<int>(wParam), static_cast<int>(lParam)});
+        return 0;
+    }
+    if (message == linesChangedMessage_ && message != 0) {
+        infoBox_.refresh();
+        return 0;
+    }
+    if (message == addItemsMessage_ && message != 0) {
+        showQueuedMessage(static_cast<int>(wParam));
+        return 0;
+    }
+    switch (message) {
+    case WM_COPYDATA: return onCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam)) ? TRUE : FALSE;
+    case kRestoreMessage: restoreAndBringToFront(); return 0;
+    case WM_TIMER:
+        if (wParam == kProgressTimer && !driver_.ProgressTick())
+            stopProgressTimer();
+        return 0;
+    case WM_SIZE: layout_.resize(); return std::nullopt;
+    case WM_GETMINMAXINFO: layout_.limit(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        if (layout_.onMouse(message, lParam))
+            return 0;
+        return std::nullopt;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == hwnd_ && layout_.onSetCursor())
+            return TRUE;
+        return std::nullopt;
+    case WM_ACTIVATEAPP: jobList_.setActive(wParam != FALSE); return std::nullopt;
+    case WM_DRAWITEM: {
+        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        for (const PictureButton& button : buttons_) {
+            if (button.hwnd() == draw.hwndItem) {
+                button.draw(draw);
+                return TRUE;
+            }
+        }
+        return std::nullopt;
+    }
+    case WM_NOTIFY: {
+        const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+        if (infoBox_.onNotify(header))
+            return 0;
+        if (header.hwndFrom == jobList_.hwnd() && header.code == NM_DBLCLK) {
+            onDoubleClick(reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
+            return 0;
+        }
+        if (const std::optional<LRESULT> result = jobList_.onNotify(header))
+            return *result;
+        return std::nullopt;
+    }
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == IDM_ABOUT || (wParam & 0xFFF0) == IDM_HELP)
+            return 0;
+        return std::nullopt;
+    case WM_CLOSE: exitRoutine(); return 0;
+    case WM_DESTROY:
+        KillTimer(hwnd_, kProgressTimer);
+        savePlacement();
+        RevokeDragDrop(hwnd_);
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+void MainWindow::onDestroyed()
+{
+    worker_.join();
+    PostQuitMessage(0);
+}
+
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/info_box/info_box.h"
+#include "app/job_list/job_list_control.h"
+#include "app/main_window/engine_host.h"
+#include "app/main_window/window_layout.h"
+#include "app/win/dialog.h"
+#include "app/win/picture_button.h"
+#include "app/win/tooltips.h"
+#include "core/driver/driver.h"
+#include "core/driver/message_queue.h"
+#include "core/job_list.h"
+#include "core/launch/launch_request.h"
+#include "settings/settings_record.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quillon::app {
+
+class DropTarget;
+class FolderOptionsWindow;
+class TestControl;
+
+// What start-up hands the main window: the raw arguments of a command.
+struct StartCommand {
+    std::vector<std::string> arguments;
+    bool presetStart = false;
+};
+
+// The main window: picture buttons, the job list, the process information
+// window, and the driver that works through the list.
+class MainWindow : public Dialog {
+public:
+    explicit MainWindow(StartCommand command);
+    ~MainWindow() override;
+
+    // Shows the window and runs its messages until it is closed.
+    int run();
+
+    // The engine's view of the window (EngineHost calls these).
+    void postEngineMessage(EngineMessage message);
+    void startWorker(std::function<void()> job) { worker_.start(std::move(job)); }
+    void writeInfoLine(std::string_view key, std::string_view text, int kind);
+    void beginRun();
+    void endRun();
+    void focusJobList() { SetFocus(jobList_.hwnd()); }
+    void showAllInfoLines() { infoBox_.refresh(); }
+    void startProgressTimer();
+    void stopProgressTimer();
+    void restoreAndBringToFront();
+    void closeProgram() { DestroyWindow(hwnd_); }
+    void showError(const std::string& text);
+    void postAddItemsMessage(int which);
+    bool presetLaunchPending() const { return presetStart_; }
+    void clearPresetLaunch() { presetStart_ = false; }
+    void startProcessing() { driver_.Process(); }
+
+    // What the test control reads and drives.
+    JobList& jobList() { return list_; }
+    InfoBox& infoBox() { return infoBox_; }
+    Driver& driver() { return driver_; }
+    void addPaths(const std::string& keyword, const std::vector<std::string>& paths);
+    void pressButton(int id);
+
+protected:
+    bool onInit() override;
+    bool onCommand(int id, int code, HWND control) override;
+    std::optional<INT_PTR> onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void onDestroyed() override;
+
+private:
+    void registerMessages();
+    void loadButtons();
+    void createTooltips();
+    void takeUpCommand();
+    bool onCopyData(const COPYDATASTRUCT& data);
+    bool preTranslate(MSG& message);
+    void exitRoutine();
+    void saveSettings();
+    void restorePlacement();
+    void savePlacement();
+    void setButtonsForRun(bool running);
+    void addFromPicker(bool folders);
+    void onDoubleClick(int row);
+    void showFolderOptions();
+    void showQueuedMessage(int which);
+    bool showRestrictedLines() const;
+    bool startMinimized() const;
+
+    settings::SettingsRecord settings_;
+    JobListControl jobList_;
+    JobList list_{settings_, jobList_};
+    InfoBox infoBox_;
+    EngineHost host_{*this};
+    AddingHost addingHost_{*this};
+    Driver driver_{list_, host_};
+    WorkerThread worker_;
+    WindowLayout layout_;
+    Tooltips tooltips_;
+    std::array<PictureButton, 11> buttons_;
+    std::unique_ptr<DropTarget> dropTarget_;
+    std::unique_ptr<FolderOptionsWindow> folderOptions_;
+    std::unique_ptr<TestControl> testControl_;
+
+    std::map<UINT, EngineMessageId> engineMessages_;
+    std::map<EngineMessageId, UINT> engineMessageNumbers_;
+    UINT linesChangedMessage_ = 0;
+    UINT addItemsMessage_ = 0;
+
+    std::vector<std::string> rawArguments_;
+    LaunchRequest launch_;
+    bool commandPending_ = false;
+    bool presetStart_ = false;
+};
+
+}

@@ -1,0 +1,90 @@
+#include "app/main_window/test_control.h"
+
+#include "app/main_window/main_window.h"
+#include "app/win/message_box.h"
+#include "core/add_items.h"
+#include "core/launch/launch_request.h"
+#include "platform/text.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace quillon::app {
+
+namespace {
+
+// Tabs and line breaks would split the state file's fields.
+std::string Field(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return text;
+}
+
+}
+
+std::unique_ptr<TestControl> TestControl::FromEnvironment(MainWindow& window)
+{
+    wchar_t path[MAX_PATH * 2];
+    const DWORD length = GetEnvironmentVariableW(L"QUILLON_TEST_CONTROL", path, static_cast<DWORD>(std::size(path)));
+    if (length == 0 || length >= std::size(path))
+        return nullptr;
+    MessageBoxes::instance().recordOnly(IDNO);
+    return std::unique_ptr<TestControl>(new TestControl(window, platform::toUtf8(std::wstring_view(path, length))));
+}
+
+bool TestControl::handle(const COPYDATASTRUCT& data)
+{
+    const auto* bytes = static_cast<const char*>(data.lpData);
+    const std::string command = bytes ? std::string(bytes, strnlen(bytes, data.cbData)) : std::string();
+    const std::size_t space = command.find(' ');
+    const std::string verb = command.substr(0, space);
+    const std::string argument = space == std::string::npos ? std::string() : command.substr(space + 1);
+    if (verb == "state") {
+        writeState();
+    } else if (verb == "press") {
+        PostMessageW(window_.hwnd(), WM_COMMAND, MAKEWPARAM(std::stoi(argument), BN_CLICKED), 0);
+    } else if (verb == "drop") {
+        window_.addPaths(kKeywordDrop, SplitAtStars(argument));
+    } else if (verb == "answer") {
+        MessageBoxes::instance().setAnswer(argument == "yes" ? IDYES : IDNO);
+    } else if (verb == "close") {
+        PostMessageW(window_.hwnd(), WM_CLOSE, 0, 0);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// One record a line, fields split by tabs: busy, button, row, info, message.
+void TestControl::writeState() const
+{
+    std::ostringstream out;
+    JobList& list = window_.jobList();
+    out << "busy\t" << (window_.driver().busy() ? 1 : 0) << '\n';
+    for (int id = 1050; id <= 1060; ++id)
+        out << "button\t" << id << '\t' << (IsWindowEnabled(window_.item(id)) ? 1 : 0) << '\n';
+    for (int i = 0; i < list.rowCount(); ++i) {
+        CListItem& row = *list.rowAt(i);
+        out << "row\t" << row.state << '\t' << Field(row.StatusDisplay()) << '\t' << Field(row.path) << '\t'
+            << Field(row.ExtractToDisplay()) << '\t' << row.presetIndex << '\n';
+    }
+    const InfoBoxLines& lines = window_.infoBox().lines();
+    for (std::size_t i = 0; i < lines.count(false); ++i) {
+        const std::optional<InfoBoxRad> line = lines.line(i, false);
+        out << "info\t" << line->kind << '\t' << Field(line->text) << '\n';
+    }
+    for (const MessageRecord& message : MessageBoxes::instance().recorded())
+        out << "message\t" << Field(message.caption) << '\t' << Field(message.text) << '\n';
+    const std::string temporary = stateFile_ + ".part";
+    {
+        std::ofstream file(std::filesystem::path(platform::toWide(temporary)), std::ios::binary | std::ios::trunc);
+        file << out.str();
+    }
+    MoveFileExW(platform::toWide(temporary).c_str(), platform::toWide(stateFile_).c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+namespace quillon::app {
+
+class MainWindow;
+
+// A command set for end-to-end tests, taken through WM_COPYDATA. It exists
+// only when QUILLON_TEST_CONTROL names the file it writes its state to, so
+// a user's Quillon has no hidden control surface. While it exists, message
+// boxes are recorded instead of shown.
+class TestControl {
+public:
+    // The type field of a test command's copy-data block.
+    static constexpr ULONG_PTR kCopyDataType = 0x51544354;
+
+    static std::unique_ptr<TestControl> FromEnvironment(MainWindow& window);
+
+    bool accepts(const COPYDATASTRUCT& data) const { return data.dwData == kCopyDataType; }
+    // "state" writes the state file; "press <id>", "drop <path>*<path>*",
+    // "answer yes|no" and "close" act on the window.
+    bool handle(const COPYDATASTRUCT& data);
+
+private:
+    TestControl(MainWindow& window, std::string stateFile) : window_(window), stateFile_(std::move(stateFile)) {}
+    void writeState() const;
+
+    MainWindow& window_;
+    std::string stateFile_;
+};
+
+}
