@@ -1,0 +1,51 @@
+#include "core/quick_extract/quick_rar_worker.h"
+
+#include "core/quick_extract/quick_extract_target.h"
+#include "core/rar/rar_codes.h"
+#include "core/rar/rar_job.h"
+#include "core/rar/unrar_callback_mini_mode.h"
+#include "core/rar_sets.h"
+
+namespace quillon {
+
+QuickExtractEnd RunQuickRarWorker(QuickExtraction& extraction)
+{
+    // Unexpected ends are dropped, and the measuring pass records only a
+    // corrupt file header.
+    RarJob job(true);
+    CUnrarCallbackMiniMode callback(extraction);
+    job.SetCallback(callback);
+
+    // A volume the library cannot open is told by the measuring and the
+    // extraction; the first-volume search has nothing to add.
+    extraction.setArchivePath(FirstVolumeOf(extraction.archivePath(), true, [](const std::string&) {}));
+    const std::string archive = extraction.archivePath();
+    if (archive.empty()) {
+        extraction.requestCancel();
+        return QuickExtractEnd::Done;
+    }
+    job.MeasureArchive(archive);
+    if (!extraction.errors().empty())
+        return QuickExtractEnd::Done;
+    if (!MakeTargetFolder(extraction))
+        return QuickExtractEnd::Done;
+
+    callback.SetHeaderCheckMode(false);
+    switch (job.Extract(archive, extraction.targetFolder(), extraction.password)) {
+    case kRarSuccess:
+    case kRarWarning:
+        return QuickExtractEnd::Done;
+    case kRarNoPassword:
+    case kRarBadPassword:
+        return QuickExtractEnd::NeedPassword;
+    case kRarUserBreak:
+        extraction.requestCancel();
+        return QuickExtractEnd::Done;
+    default:
+        if (extraction.errors().empty())
+            extraction.addError({archive, "Unhandeled error in " + archive, {}, 0});
+        return QuickExtractEnd::Done;
+    }
+}
+
+}
