@@ -1,0 +1,202 @@
+// Quillon.exe as a user meets it: one instance taking the commands of later
+// starts, rows added from a list file, a drop and the command line, a run
+// through the buttons, and a preset start that processes and closes.
+#include "quillon_session.h"
+
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "settings/settings_store.h"
+#include "support/fixtures.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace quillon::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kProcess = 1060;
+constexpr int kAbort = 1058;
+constexpr int kPause = 1059;
+constexpr int kAddFiles = 1050;
+constexpr const char* kAllOk = "456";
+
+std::wstring Wide(const fs::path& path)
+{
+    return path.wstring();
+}
+
+std::string Utf8(const fs::path& path)
+{
+    return platform::toUtf8(path.wstring());
+}
+
+// A release folder of the fixtures, copied where the test may change it.
+fs::path CopyRelease(const TempDir& dir, const std::string& name, const std::string& as)
+{
+    const fs::path target = dir.path() / fs::path(platform::toWide(as));
+    fs::copy(fixturePath("release/" + name), target, fs::copy_options::recursive);
+    return target;
+}
+
+// A list file as the context-menu extension writes it: UTF-8, every path followed by "*".
+fs::path WriteListFile(const TempDir& dir, const std::vector<fs::path>& paths)
+{
+    const fs::path list = dir.path() / "list.txt";
+    std::ofstream out(list, std::ios::binary);
+    for (const fs::path& path : paths)
+        out << Utf8(path) << '*';
+    return list;
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // A fresh start never restores a placement or a preset run of another test.
+        settings::SettingsRecord settings;
+        settings::LoadAllSettings(platform::userRegistry(), settings, [](const std::string&) { return false; });
+        settings.PresetsStartAtonce = 0;
+        settings.CloseOnOk = 0;
+        settings.InfoBoxShowLevel = 2;
+        settings::SaveAllSettings(platform::userRegistry(), settings, {});
+    }
+    TempDir dir;
+};
+
+TEST_F(MainWindowTest, SecondStartWithoutArgumentsLeavesTheFirstAndEnds)
+{
+    QuillonSession first;
+    ASSERT_NE(first.window(), nullptr);
+    EXPECT_EQ(RunQuillonToEnd({}), 0);
+    const ProgramState state = first.state();
+    EXPECT_TRUE(state.rows.empty());
+    EXPECT_TRUE(state.messages.empty());
+    EXPECT_EQ(FindMainWindow(), first.window());
+}
+
+TEST_F(MainWindowTest, ListFileHandedToTheRunningInstanceAddsRowsAndIsDeleted)
+{
+    QuillonSession first;
+    ASSERT_NE(first.window(), nullptr);
+    const fs::path release = CopyRelease(dir, "Movie.2010.720p-GRP", "Фильм.Release-GRP");
+    const fs::path archive = dir.path() / fs::path(platform::toWide("映画.zip"));
+    fs::copy_file(fixturePath("unicode/映画.zip"), archive);
+    const fs::path list = WriteListFile(dir, {release, archive});
+
+    EXPECT_EQ(RunQuillonToEnd({L"?AddToQN?", Wide(list)}), 0);
+
+    const ProgramState state = first.state();
+    ASSERT_EQ(state.rows.size(), 2u);
+    std::vector<std::string> added{state.rows[0][2], state.rows[1][2]};
+    std::sort(added.begin(), added.end());
+    std::vector<std::string> expected{Utf8(release), Utf8(archive)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(added, expected);
+    EXPECT_FALSE(fs::exists(list));
+}
+
+TEST_F(MainWindowTest, FreshStartWithOneVolumeAddsItsSetOnce)
+{
+    const fs::path release = CopyRelease(dir, "Old.Show.S01E01-GRP", "Old.Show.S01E01-GRP");
+    QuillonSession first({Wide(release / "old.show.s01e01-grp.r02")});
+    ASSERT_NE(first.window(), nullptr);
+    const ProgramState state = first.state();
+    ASSERT_EQ(state.rows.size(), 1u);
+    EXPECT_EQ(state.rows[0][2], Utf8(release / "old.show.s01e01-grp.rar"));
+}
+
+TEST_F(MainWindowTest, MissingListFileIsReportedByTheIdleInstance)
+{
+    QuillonSession first;
+    ASSERT_NE(first.window(), nullptr);
+    const fs::path missing = dir.path() / "gone.TXT";
+    RunQuillonToEnd({L"?AddToQN?", Wide(missing)});
+    const ProgramState state = first.state();
+    ASSERT_EQ(state.messages.size(), 1u);
+    EXPECT_EQ(state.messages[0].second.rfind("Unable to open needed temporary file: " + Utf8(missing) + ".", 0), 0u);
+    EXPECT_TRUE(state.rows.empty());
+}
+
+TEST_F(MainWindowTest, ProcessExtractsDroppedRowsAndTheButtonsFollowTheRun)
+{
+    QuillonSession first;
+    ASSERT_NE(first.window(), nullptr);
+    const fs::path release = CopyRelease(dir, "Movie.2010.720p-GRP", "Movie.2010.720p-GRP");
+    const fs::path unicode = CopyRelease(dir, "Zipped.Release-GRP", "Ünïcode.Релиз-GRP");
+    ASSERT_TRUE(first.send("drop " + Utf8(release) + "*" + Utf8(unicode) + "*"));
+    ProgramState state = first.state();
+    ASSERT_EQ(state.rows.size(), 2u);
+    EXPECT_FALSE(state.buttonEnabled(kAbort));
+    EXPECT_FALSE(state.buttonEnabled(kPause));
+
+    ASSERT_TRUE(first.send("press " + std::to_string(kProcess)));
+    ASSERT_TRUE(first.waitUntilIdle());
+
+    state = first.state();
+    ASSERT_EQ(state.rows.size(), 2u);
+    EXPECT_EQ(state.rows[0][0], kAllOk) << state.rows[0][1];
+    EXPECT_EQ(state.rows[1][0], kAllOk) << state.rows[1][1];
+    EXPECT_TRUE(fs::exists(release / "Movie.2010.720p-GRP.mkv"));
+    EXPECT_TRUE(fs::exists(unicode / "setup.exe"));
+    EXPECT_TRUE(state.hasInfo(207, "movie.2010.720p-grp.part2.rar"));
+    EXPECT_TRUE(state.hasInfo(200, ""));
+    EXPECT_TRUE(state.buttonEnabled(kAddFiles));
+    EXPECT_FALSE(state.buttonEnabled(kAbort));
+}
+
+TEST_F(MainWindowTest, AbortStopsTheRowAndSaysSo)
+{
+    QuillonSession first;
+    ASSERT_NE(first.window(), nullptr);
+    const fs::path archive = dir.path() / "large.rar";
+    fs::copy_file(fixturePath("rar5/large.rar"), archive);
+    ASSERT_TRUE(first.send("drop " + Utf8(archive) + "*"));
+    ASSERT_TRUE(first.send("press " + std::to_string(kProcess)));
+    ASSERT_TRUE(first.send("press " + std::to_string(kAbort)));
+    ASSERT_TRUE(first.waitUntilIdle());
+    const ProgramState state = first.state();
+    ASSERT_EQ(state.rows.size(), 1u);
+    EXPECT_NE(state.rows[0][0], kAllOk);
+    EXPECT_TRUE(state.hasInfo(208, "Stopped by user"));
+}
+
+TEST_F(MainWindowTest, PresetStartProcessesAndClosesByItself)
+{
+    settings::SettingsRecord settings;
+    settings::LoadAllSettings(platform::userRegistry(), settings, [](const std::string&) { return false; });
+    settings.presets.clear();
+    settings::CPresets preset;
+    preset.Name = "Clean";
+    preset.CleanUp = 1;
+    preset.OutputToInput = 1;
+    settings.presets.push_back(preset);
+    settings.PresetsStartAtonce = 1;
+    settings.CloseOnOk = 1;
+    settings.DeleteToRecycleBin = 1;
+    settings::SaveAllSettings(platform::userRegistry(), settings, {});
+
+    const fs::path release = CopyRelease(dir, "Old.Show.S01E01-GRP", "Old.Show.S01E01-GRP");
+    const fs::path list = WriteListFile(dir, {release});
+    QuillonSession run({L"?Preset1?", Wide(list)});
+    const int code = run.waitForExit(20000);
+    const ProgramState seen = run.state();
+    SetUpTestSuite();
+
+    ASSERT_EQ(code, 0) << (seen.rows.empty() ? "no row" : seen.rows[0][0] + " " + seen.rows[0][1]) << " "
+                       << (seen.messages.empty() ? "" : seen.messages[0].second) << " busy " << seen.busy << " preset "
+                       << (seen.rows.empty() ? "" : seen.rows[0][4]) << " lines " << seen.info.size()
+                       << (seen.info.empty() ? "" : seen.info.back().second) << (seen.rows.empty() ? "" : seen.rows[0][3]);
+    EXPECT_FALSE(fs::exists(release / "old.show.s01e01-grp.rar"));
+    EXPECT_FALSE(fs::exists(release / "old.show.s01e01-grp.r03"));
+    EXPECT_TRUE(fs::exists(release / "Old.Show.S01E01-GRP.mkv"));
+    EXPECT_EQ(FindMainWindow(), nullptr);
+}
+
+}
+}

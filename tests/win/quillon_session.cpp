@@ -1,0 +1,180 @@
+#include "quillon_session.h"
+
+#include "platform/text.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace quillon::test {
+
+namespace {
+
+constexpr wchar_t kMainWindowClass[] = L"Quillon_IOTRESTY21946QW67_SINGLE_INSTANCE_APP";
+constexpr ULONG_PTR kTestCommand = 0x51544354;
+constexpr DWORD kStartMs = 20000;
+
+std::wstring CommandLine(const std::vector<std::wstring>& arguments)
+{
+    std::wstring line = L"\"" + std::wstring(L"" QUILLON_PROGRAM) + L"\"";
+    for (const std::wstring& argument : arguments)
+        line += L" \"" + argument + L"\"";
+    return line;
+}
+
+std::vector<std::string> Split(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    std::string field;
+    while (std::getline(in, field, '\t'))
+        fields.push_back(field);
+    return fields;
+}
+
+PROCESS_INFORMATION Start(const std::vector<std::wstring>& arguments)
+{
+    std::wstring line = CommandLine(arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    return process;
+}
+
+}
+
+bool ProgramState::buttonEnabled(int id) const
+{
+    for (const auto& [button, enabled] : buttons) {
+        if (button == id)
+            return enabled;
+    }
+    return false;
+}
+
+bool ProgramState::hasInfo(int kind, const std::string& part) const
+{
+    for (const auto& [lineKind, text] : info) {
+        if (lineKind == kind && text.find(part) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+HWND FindMainWindow()
+{
+    return FindWindowW(kMainWindowClass, nullptr);
+}
+
+QuillonSession::QuillonSession(const std::vector<std::wstring>& arguments, bool control)
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    stateFile_ = std::filesystem::path(temp) / ("quillon-state-" + std::to_string(GetTickCount64()) + ".txt");
+    if (control)
+        SetEnvironmentVariableW(L"QUILLON_TEST_CONTROL", stateFile_.wstring().c_str());
+    process_ = Start(arguments);
+    SetEnvironmentVariableW(L"QUILLON_TEST_CONTROL", nullptr);
+    for (DWORD waited = 0; waited < kStartMs && process_.hProcess; waited += 20) {
+        HWND found = FindMainWindow();
+        DWORD owner = 0;
+        if (found)
+            GetWindowThreadProcessId(found, &owner);
+        if (found && owner == process_.dwProcessId && IsWindowVisible(found)) {
+            window_ = found;
+            break;
+        }
+        if (WaitForSingleObject(process_.hProcess, 20) == WAIT_OBJECT_0)
+            break;
+    }
+}
+
+QuillonSession::~QuillonSession()
+{
+    if (process_.hProcess) {
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(process_.hProcess, 1);
+            WaitForSingleObject(process_.hProcess, 5000);
+        }
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(stateFile_, ignored);
+}
+
+bool QuillonSession::send(const std::string& command) const
+{
+    COPYDATASTRUCT data{};
+    data.dwData = kTestCommand;
+    data.cbData = static_cast<DWORD>(command.size() + 1);
+    data.lpData = const_cast<char*>(command.c_str());
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 10000,
+                               &result) &&
+           result != 0;
+}
+
+ProgramState QuillonSession::state() const
+{
+    ProgramState state;
+    if (!send("state"))
+        return state;
+    std::ifstream file(stateFile_, std::ios::binary);
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::vector<std::string> fields = Split(line);
+        if (fields.empty())
+            continue;
+        if (fields[0] == "busy" && fields.size() > 1)
+            state.busy = fields[1] == "1";
+        else if (fields[0] == "button" && fields.size() > 2)
+            state.buttons.emplace_back(std::stoi(fields[1]), fields[2] == "1");
+        else if (fields[0] == "row")
+            state.rows.emplace_back(fields.begin() + 1, fields.end());
+        else if (fields[0] == "info" && fields.size() > 2)
+            state.info.emplace_back(std::stoi(fields[1]), fields[2]);
+        else if (fields[0] == "message" && fields.size() > 2)
+            state.messages.emplace_back(fields[1], fields[2]);
+    }
+    return state;
+}
+
+bool QuillonSession::waitUntilIdle(DWORD timeoutMs) const
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        if (!state().busy)
+            return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+int QuillonSession::waitForExit(DWORD timeoutMs)
+{
+    if (WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0)
+        return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<int>(code);
+}
+
+int RunQuillonToEnd(const std::vector<std::wstring>& arguments, DWORD timeoutMs)
+{
+    PROCESS_INFORMATION process = Start(arguments);
+    if (!process.hProcess)
+        return -1;
+    int result = -1;
+    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        result = static_cast<int>(code);
+    } else {
+        TerminateProcess(process.hProcess, 1);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return result;
+}
+
+}

@@ -1,0 +1,55 @@
+// A Quillon.exe of its own for a test: started with the test control on,
+// driven through WM_COPYDATA commands, its state read back from the file
+// the control writes.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quillon::test {
+
+struct ProgramState {
+    bool busy = false;
+    std::vector<std::vector<std::string>> rows;      // state, status, path, extract-to, preset
+    std::vector<std::pair<int, std::string>> info;   // kind, text
+    std::vector<std::pair<std::string, std::string>> messages;  // caption, text
+    std::vector<std::pair<int, bool>> buttons;       // id, enabled
+
+    bool buttonEnabled(int id) const;
+    bool hasInfo(int kind, const std::string& part) const;
+};
+
+// Starts Quillon.exe with the arguments (each quoted) and waits until its
+// window shows. The process is ended when the object goes.
+class QuillonSession {
+public:
+    explicit QuillonSession(const std::vector<std::wstring>& arguments = {}, bool control = true);
+    ~QuillonSession();
+    QuillonSession(const QuillonSession&) = delete;
+    QuillonSession& operator=(const QuillonSession&) = delete;
+
+    HWND window() const { return window_; }
+    HANDLE process() const { return process_.hProcess; }
+    bool send(const std::string& command) const;
+    ProgramState state() const;
+    // Polls the state until the list is idle again; false on time-out.
+    bool waitUntilIdle(DWORD timeoutMs = 60000) const;
+    // The exit code once the process has ended by itself; -1 on time-out.
+    int waitForExit(DWORD timeoutMs = 30000);
+
+private:
+    std::filesystem::path stateFile_;
+    PROCESS_INFORMATION process_{};
+    HWND window_ = nullptr;
+};
+
+// Starts Quillon.exe without the test control and waits for it to end.
+int RunQuillonToEnd(const std::vector<std::wstring>& arguments, DWORD timeoutMs = 30000);
+
+// The main window, whichever process shows it.
+HWND FindMainWindow();
+
+}
