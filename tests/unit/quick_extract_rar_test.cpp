@@ -75,9 +75,6 @@ TEST_P(QuickRarCleanup, RemovesTheVolumesAndKeepsTheFiles)
 #ifndef _WIN32
     ScopedDataHome dataHome(Utf8Path(temp.path() / "data"));
     std::filesystem::create_directories(temp.path() / "data" / "Trash" / "files");
-#else
-    if (toRecycleBin)
-        GTEST_SKIP() << "the recycle bin under Wine is the user's own trash";
 #endif
     const std::vector<std::string> volumes = CopySet(temp.path() / "dl", "rar5/newnaming", "Movie");
     QuickExtractTestHost window(kQuickExtractHereWithCleanup, volumes[1], toRecycleBin);
@@ -94,7 +91,13 @@ TEST_P(QuickRarCleanup, RemovesTheVolumesAndKeepsTheFiles)
 #endif
 }
 
+// Wine's recycle bin is the trash of the user running the tests; the
+// deletion into it is tested with the shell's own operation.
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(Deletion, QuickRarCleanup, testing::Values(false),
+#else
 INSTANTIATE_TEST_SUITE_P(Deletion, QuickRarCleanup, testing::Bool(),
+#endif
     [](const auto& info) { return std::string(info.param ? "IntoTheRecycleBin" : "ForGood"); });
 
 struct FailureCase {
