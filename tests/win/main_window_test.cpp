@@ -188,10 +188,7 @@ TEST_F(MainWindowTest, PresetStartProcessesAndClosesByItself)
     const ProgramState seen = run.state();
     SetUpTestSuite();
 
-    ASSERT_EQ(code, 0) << (seen.rows.empty() ? "no row" : seen.rows[0][0] + " " + seen.rows[0][1]) << " "
-                       << (seen.messages.empty() ? "" : seen.messages[0].second) << " busy " << seen.busy << " preset "
-                       << (seen.rows.empty() ? "" : seen.rows[0][4]) << " lines " << seen.info.size()
-                       << (seen.info.empty() ? "" : seen.info.back().second) << (seen.rows.empty() ? "" : seen.rows[0][3]);
+    ASSERT_EQ(code, 0) << "still open, row: " << (seen.rows.empty() ? "none" : seen.rows[0][1]);
     EXPECT_FALSE(fs::exists(release / "old.show.s01e01-grp.rar"));
     EXPECT_FALSE(fs::exists(release / "old.show.s01e01-grp.r03"));
     EXPECT_TRUE(fs::exists(release / "Old.Show.S01E01-GRP.mkv"));
