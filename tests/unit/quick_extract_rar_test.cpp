@@ -169,6 +169,16 @@ TEST(QuickRarWorker, StoredPasswordsAreTriedUntilOneOpensTheArchive)
     EXPECT_THAT(FilesBelow(temp.path()), ElementsAre("docs/readme.txt", "movie.mkv"));
 }
 
+TEST(QuickRarWorker, NoArchiveClosesWithCancel)
+{
+    QuickExtractTestHost window(kQuickExtractHere, "");
+
+    EXPECT_EQ(window.RunToTheEnd(), QuickExtractClose::Cancel);
+
+    EXPECT_THAT(window.errors(), IsEmpty());
+    EXPECT_THAT(window.archiveLabels, IsEmpty());
+}
+
 TEST(QuickRarWorker, CorruptFirstHeaderExtractsNothing)
 {
     TempDir temp;
