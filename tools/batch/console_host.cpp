@@ -1,18 +1,11 @@
 #include "tools/batch/console_host.h"
 
+#include "core/display/info_box_lines.h"
 #include "platform/console.h"
 
 #include <iostream>
 
 namespace quillon::batch {
-namespace {
-
-bool IsFileLine(int kind)
-{
-    return kind == 205 || kind == 206 || kind == 211;
-}
-
-}
 
 void ConsoleHost::run(Driver& driver, const std::atomic<bool>& interrupted)
 {
