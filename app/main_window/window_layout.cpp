@@ -76,8 +76,9 @@ void WindowLayout::resize()
     const int width = std::max<int>(0, client.right - 2 * left);
     const int bottom = client.bottom - margin_ / 2;
     const int room = bottom - listTop_ - kDividerHeight;
-    infoBoxHeight_ = std::clamp(infoBoxHeight_, kSmallestPane, std::max(kSmallestPane, room - kSmallestPane));
-    const int listHeight = std::max(0, room - infoBoxHeight_);
+    // The height the user chose is kept; a small window only shows less of it.
+    const int shownHeight = std::clamp(infoBoxHeight_, kSmallestPane, std::max(kSmallestPane, room - kSmallestPane));
+    const int listHeight = std::max(0, room - shownHeight);
     dividerTop_ = listTop_ + listHeight;
 
     HDWP positions = BeginDeferWindowPos(3);
@@ -124,7 +125,9 @@ bool WindowLayout::onMouse(UINT message, LPARAM lParam)
         {
             RECT client{};
             GetClientRect(window_, &client);
-            infoBoxHeight_ = client.bottom - margin_ / 2 - (point.y - dragOffset_) - kDividerHeight;
+            const int room = static_cast<int>(client.bottom) - margin_ / 2 - listTop_ - kDividerHeight;
+            infoBoxHeight_ = std::clamp<int>(client.bottom - margin_ / 2 - (point.y - dragOffset_) - kDividerHeight,
+                                        kSmallestPane, std::max(kSmallestPane, room - kSmallestPane));
             resize();
         }
         return true;

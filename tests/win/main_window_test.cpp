@@ -25,6 +25,7 @@ constexpr int kAbort = 1058;
 constexpr int kPause = 1059;
 constexpr int kAddFiles = 1050;
 constexpr const char* kAllOk = "456";
+const settings::MainWindowLayout kLayout{{230, 43, 65, 80, 70, 230}, 92};
 
 std::wstring Wide(const fs::path& path)
 {
@@ -64,7 +65,7 @@ protected:
         settings.PresetsStartAtonce = 0;
         settings.CloseOnOk = 0;
         settings.InfoBoxShowLevel = 2;
-        settings::SaveAllSettings(platform::userRegistry(), settings, {});
+        settings::SaveAllSettings(platform::userRegistry(), settings, kLayout);
     }
     TempDir dir;
 };
@@ -129,19 +130,25 @@ TEST_F(MainWindowTest, ProcessExtractsDroppedRowsAndTheButtonsFollowTheRun)
     ASSERT_NE(first.window(), nullptr);
     const fs::path release = CopyRelease(dir, "Movie.2010.720p-GRP", "Movie.2010.720p-GRP");
     const fs::path unicode = CopyRelease(dir, "Zipped.Release-GRP", "Ünïcode.Релиз-GRP");
-    ASSERT_TRUE(first.send("drop " + Utf8(release) + "*" + Utf8(unicode) + "*"));
+    const fs::path large = dir.path() / "large.rar";
+    fs::copy_file(fixturePath("rar5/large.rar"), large);
+    ASSERT_TRUE(first.send("drop " + Utf8(release) + "*" + Utf8(unicode) + "*" + Utf8(large) + "*"));
     ProgramState state = first.state();
-    ASSERT_EQ(state.rows.size(), 2u);
+    ASSERT_EQ(state.rows.size(), 3u);
     EXPECT_FALSE(state.buttonEnabled(kAbort));
     EXPECT_FALSE(state.buttonEnabled(kPause));
 
     ASSERT_TRUE(first.send("press " + std::to_string(kProcess)));
+    // A picture of the window at work, for people to look at.
+    while (first.state().rows[0][0] != kAllOk) {
+    }
+    EXPECT_TRUE(SaveWindowPicture(first.window(), "main-window-at-work.bmp"));
     ASSERT_TRUE(first.waitUntilIdle());
 
     state = first.state();
-    ASSERT_EQ(state.rows.size(), 2u);
-    EXPECT_EQ(state.rows[0][0], kAllOk) << state.rows[0][1];
-    EXPECT_EQ(state.rows[1][0], kAllOk) << state.rows[1][1];
+    ASSERT_EQ(state.rows.size(), 3u);
+    for (const auto& row : state.rows)
+        EXPECT_EQ(row[0], kAllOk) << row[2] << ": " << row[1];
     EXPECT_TRUE(fs::exists(release / "Movie.2010.720p-GRP.mkv"));
     EXPECT_TRUE(fs::exists(unicode / "setup.exe"));
     EXPECT_TRUE(state.hasInfo(207, "movie.2010.720p-grp.part2.rar"));
@@ -166,6 +173,35 @@ TEST_F(MainWindowTest, AbortStopsTheRowAndSaysSo)
     EXPECT_TRUE(state.hasInfo(208, "Stopped by user"));
 }
 
+TEST_F(MainWindowTest, ClosingWhileBusyAsksAndNoLetsTheRunFinish)
+{
+    QuillonSession first;
+    ASSERT_NE(first.window(), nullptr);
+    const fs::path archive = dir.path() / "large.rar";
+    fs::copy_file(fixturePath("rar5/large.rar"), archive);
+    ASSERT_TRUE(first.send("drop " + Utf8(archive) + "*"));
+    ASSERT_TRUE(first.send("answer no"));
+    ASSERT_TRUE(first.send("press " + std::to_string(kProcess)));
+    ASSERT_TRUE(first.send("close"));
+    ASSERT_TRUE(first.waitUntilIdle());
+    const ProgramState state = first.state();
+    EXPECT_EQ(state.rows[0][0], kAllOk);
+    EXPECT_EQ(WaitForSingleObject(first.process(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+TEST_F(MainWindowTest, ClosingWhileBusyAndYesStopsTheRunAndEnds)
+{
+    QuillonSession first;
+    ASSERT_NE(first.window(), nullptr);
+    const fs::path archive = dir.path() / "large.rar";
+    fs::copy_file(fixturePath("rar5/large.rar"), archive);
+    ASSERT_TRUE(first.send("drop " + Utf8(archive) + "*"));
+    ASSERT_TRUE(first.send("answer yes"));
+    ASSERT_TRUE(first.send("press " + std::to_string(kProcess)));
+    ASSERT_TRUE(first.send("close"));
+    EXPECT_EQ(first.waitForExit(), 0);
+}
+
 TEST_F(MainWindowTest, PresetStartProcessesAndClosesByItself)
 {
     settings::SettingsRecord settings;
@@ -179,7 +215,7 @@ TEST_F(MainWindowTest, PresetStartProcessesAndClosesByItself)
     settings.PresetsStartAtonce = 1;
     settings.CloseOnOk = 1;
     settings.DeleteToRecycleBin = 1;
-    settings::SaveAllSettings(platform::userRegistry(), settings, {});
+    settings::SaveAllSettings(platform::userRegistry(), settings, kLayout);
 
     const fs::path release = CopyRelease(dir, "Old.Show.S01E01-GRP", "Old.Show.S01E01-GRP");
     const fs::path list = WriteListFile(dir, {release});

@@ -52,4 +52,7 @@ int RunQuillonToEnd(const std::vector<std::wstring>& arguments, DWORD timeoutMs 
 // The main window, whichever process shows it.
 HWND FindMainWindow();
 
+// Saves what the window shows as a 24-bit BMP file.
+bool SaveWindowPicture(HWND window, const std::filesystem::path& file);
+
 }
