@@ -173,6 +173,24 @@ TEST_F(MainWindowTest, AbortStopsTheRowAndSaysSo)
     EXPECT_TRUE(state.hasInfo(208, "Stopped by user"));
 }
 
+TEST_F(MainWindowTest, PauseFinishesTheRunningRowAndLeavesTheRestWaiting)
+{
+    QuillonSession first;
+    ASSERT_NE(first.window(), nullptr);
+    const fs::path one = CopyRelease(dir, "Zipped.Release-GRP", "One-GRP");
+    const fs::path two = CopyRelease(dir, "Zipped.Release-GRP", "Two-GRP");
+    ASSERT_TRUE(first.send("drop " + Utf8(one) + "*" + Utf8(two) + "*"));
+    ASSERT_TRUE(first.send("press " + std::to_string(kProcess)));
+    ASSERT_TRUE(first.send("press " + std::to_string(kPause)));
+    ASSERT_TRUE(first.waitUntilIdle());
+    const ProgramState state = first.state();
+    ASSERT_EQ(state.rows.size(), 2u);
+    EXPECT_EQ(state.rows[0][0], kAllOk);
+    EXPECT_EQ(state.rows[1][0], "450");
+    EXPECT_TRUE(state.buttonEnabled(kProcess));
+    EXPECT_FALSE(state.buttonEnabled(kPause));
+}
+
 TEST_F(MainWindowTest, ClosingWhileBusyAsksAndNoLetsTheRunFinish)
 {
     QuillonSession first;
