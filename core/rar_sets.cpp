@@ -4,6 +4,7 @@
 #include "core/path_names.h"
 #include "core/rar/rar_archive.h"
 #include "core/rar/rar_failures.h"
+#include "core/rar/rar_volume_headers.h"
 #include "core/volume_names.h"
 
 #include <filesystem>
@@ -34,6 +35,14 @@ struct Inspection {
 Inspection Inspect(std::string_view path, const RarMessageSink& messages)
 {
     Inspection result;
+    // Most files answer from their first block; an open through the library
+    // costs far more than reading it.
+    if (const std::optional<rar::VolumeHeaders> headers = rar::ReadVolumeHeaders(path)) {
+        result.opened = result.rar = true;
+        result.notFirstVolume = headers->notFirstVolume;
+        result.newNumbering = headers->newNumbering;
+        return result;
+    }
     try {
         NoEvents events;
         // Plain listing would pass over an entry continued from the previous

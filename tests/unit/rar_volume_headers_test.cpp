@@ -1,0 +1,110 @@
+// The headers read straight from a RAR file's first block must say what the
+// library says of every archive they answer for, and answer nothing when
+// the start of the file is not plain.
+#include "core/rar/rar_volume_headers.h"
+
+#include "core/rar/rar_archive.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace quillon::rar {
+namespace {
+
+class Silent : public RarArchiveEvents {
+    void OnNextVolume(const std::string&) override {}
+    void OnMissingVolume(const std::string&) override {}
+    bool OnData(std::size_t) override { return false; }
+};
+
+// The library's answer for one volume, as inspecting a file asks it.
+std::optional<VolumeHeaders> LibraryAnswer(const std::string& path)
+{
+    Silent events;
+    RarArchive archive(path, RarOpenMode::ListOneVolume, {}, events);
+    if (archive.OpenResult() == RarResult::MissingPassword)
+        return VolumeHeaders{false, false};
+    if (archive.OpenResult() != RarResult::Success)
+        return std::nullopt;
+    const RarArchiveFlags& flags = archive.Flags();
+    VolumeHeaders answer{false, flags.newNumbering};
+    if (flags.volume) {
+        RarEntry first;
+        const bool continues =
+            !flags.encryptedHeaders && archive.ReadHeader(first) == RarResult::Success && first.splitBefore;
+        answer.notFirstVolume = continues || !flags.firstVolume;
+    }
+    return answer;
+}
+
+std::string Utf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string ReadStart(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str().substr(0, 4096);
+}
+
+TEST(VolumeHeaders, AgreeWithTheLibraryOnEveryFixtureArchive)
+{
+    int answered = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(test::fixturePath(""))) {
+        const std::string path = Utf8(entry.path());
+        if (!entry.is_regular_file() || ReadStart(entry.path()).rfind("Rar!", 0) != 0)
+            continue;
+        const std::optional<VolumeHeaders> quick = ReadVolumeHeaders(path);
+        if (!quick)
+            continue;
+        ++answered;
+        const std::optional<VolumeHeaders> library = LibraryAnswer(path);
+        ASSERT_TRUE(library) << path;
+        EXPECT_EQ(quick->notFirstVolume, library->notFirstVolume) << path;
+        EXPECT_EQ(quick->newNumbering, library->newNumbering) << path;
+    }
+    EXPECT_GT(answered, 30);
+}
+
+TEST(VolumeHeaders, LaterVolumesInBothFormatsAndNamings)
+{
+    struct Case {
+        const char* file;
+        bool notFirst;
+        bool newNumbering;
+    };
+    for (const Case& c : {Case{"rar4/newnaming/set.part1.rar", false, true}, Case{"rar4/newnaming/set.part2.rar", true, true},
+                          Case{"rar4/oldnaming/set.rar", false, false}, Case{"rar4/oldnaming/set.r01", true, false},
+                          Case{"rar5/newnaming/set.part3.rar", true, true}, Case{"rar5/single.rar", false, true}}) {
+        const std::optional<VolumeHeaders> headers = ReadVolumeHeaders(Utf8(test::fixturePath(c.file)));
+        ASSERT_TRUE(headers) << c.file;
+        EXPECT_EQ(headers->notFirstVolume, c.notFirst) << c.file;
+        EXPECT_EQ(headers->newNumbering, c.newNumbering) << c.file;
+    }
+}
+
+TEST(VolumeHeaders, LeaveToTheLibraryWhatIsNotPlain)
+{
+    const std::string volume = ReadStart(test::fixturePath("rar5/newnaming/set.part2.rar"));
+    ASSERT_TRUE(ParseVolumeHeaders(volume));
+
+    std::string badChecksum = volume;
+    badChecksum[12] = static_cast<char>(badChecksum[12] ^ 0x40);
+    EXPECT_FALSE(ParseVolumeHeaders(badChecksum)) << "a damaged header";
+    EXPECT_FALSE(ParseVolumeHeaders("MZ" + volume)) << "a self-extractor";
+    EXPECT_FALSE(ParseVolumeHeaders(volume.substr(0, 20))) << "cut short";
+    EXPECT_FALSE(ParseVolumeHeaders("Rar!\x1a\x07")) << "signature only";
+    EXPECT_FALSE(ParseVolumeHeaders("")) << "empty";
+    EXPECT_FALSE(ReadVolumeHeaders(Utf8(test::fixturePath("rar5") / "no-such.rar")));
+}
+
+}
+}
