@@ -57,6 +57,11 @@ void EngineHost::showAllInfoLines()
     window_.showAllInfoLines();
 }
 
+void EngineHost::clearInfoLines()
+{
+    window_.clearInfoLines();
+}
+
 void EngineHost::startProgressTimers()
 {
     window_.startProgressTimer();

@@ -49,6 +49,7 @@ public:
     void endRun();
     void focusJobList() { SetFocus(jobList_.hwnd()); }
     void showAllInfoLines() { infoBox_.refresh(); }
+    void clearInfoLines() { infoBox_.clear(); }
     void startProgressTimer();
     void stopProgressTimer();
     void restoreAndBringToFront();

@@ -187,6 +187,7 @@ void Driver::StartRow()
             host_.post(Message(EngineMessageId::RowDone, outcome::kNotWaiting));
             return;
         }
+        host_.clearInfoLines();
         // The folder is fixed from here on, while the worker reads it.
         current.EffectiveExtractTo();
         current.inRun = true;

@@ -45,6 +45,8 @@ public:
     virtual void showCleanupReports() = 0;
     // The restricted output is over: show every line the window holds.
     virtual void showAllInfoLines() = 0;
+    // A waiting row starts: the window shows only its lines from here.
+    virtual void clearInfoLines() = 0;
 
     // The 27 ms progress and 582 ms tray timers; the tray shows frame 10 when they start.
     virtual void startProgressTimers() = 0;

@@ -53,6 +53,7 @@ public:
     void errorReportChanged() override {}
     void showCleanupReports() override {}
     void showAllInfoLines() override { ++allLinesShown; }
+    void clearInfoLines() override { ++infoClears; }
     void startProgressTimers() override {}
     void stopProgressTimers() override {}
     void setTaskbarOverlay(TaskbarOverlay) override {}
@@ -97,6 +98,7 @@ public:
     int runsBegun = 0;
     int runsEnded = 0;
     int allLinesShown = 0;
+    int infoClears = 0;
     int restored = 0;
     int closed = 0;
 

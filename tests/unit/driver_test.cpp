@@ -243,6 +243,7 @@ TEST_F(DriverTest, PauseLetsTheCurrentRowFinishAndLeavesTheRestWaiting)
     EXPECT_EQ(rows[3]->state, StateWaiting);
     EXPECT_EQ(rows[4]->state, StateWaiting);
     EXPECT_EQ(host.runsEnded, 1);
+    EXPECT_EQ(host.infoClears, 3) << "each row run starts on an empty information window";
 }
 
 TEST_F(DriverTest, ProcessIgnoresAShortListWithNothingWaitingButRunsALongOne)
@@ -258,6 +259,7 @@ TEST_F(DriverTest, ProcessIgnoresAShortListWithNothingWaitingButRunsALongOne)
     run();
     EXPECT_EQ(host.runsBegun, 1);
     EXPECT_EQ(host.workersStarted, 0);
+    EXPECT_EQ(host.infoClears, 0) << "rows passed over keep the lines";
     EXPECT_EQ(list.rowAt(49)->state, StateFailed);
 }
 

@@ -37,6 +37,7 @@ public:
     void errorReportChanged() override {}
     void showCleanupReports() override {}
     void showAllInfoLines() override {}
+    void clearInfoLines() override {}
     void startProgressTimers() override {}
     void stopProgressTimers() override {}
     void setTaskbarOverlay(TaskbarOverlay) override {}
