@@ -151,8 +151,10 @@ TEST_F(MainWindowTest, ProcessExtractsDroppedRowsAndTheButtonsFollowTheRun)
         EXPECT_EQ(row[0], kAllOk) << row[2] << ": " << row[1];
     EXPECT_TRUE(fs::exists(release / "Movie.2010.720p-GRP.mkv"));
     EXPECT_TRUE(fs::exists(unicode / "setup.exe"));
-    EXPECT_TRUE(state.hasInfo(207, "movie.2010.720p-grp.part2.rar"));
+    // The window shows the lines of the last row run.
+    EXPECT_TRUE(state.hasInfo(205, "setup.exe"));
     EXPECT_TRUE(state.hasInfo(200, ""));
+    EXPECT_FALSE(state.hasInfo(209, "Welcome"));
     EXPECT_TRUE(state.buttonEnabled(kAddFiles));
     EXPECT_FALSE(state.buttonEnabled(kAbort));
 }
