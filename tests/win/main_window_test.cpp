@@ -222,6 +222,27 @@ TEST_F(MainWindowTest, ClosingWhileBusyAndYesStopsTheRunAndEnds)
     EXPECT_EQ(first.waitForExit(), 0);
 }
 
+TEST_F(MainWindowTest, PlacementIsKeptFromOneRunToTheNext)
+{
+    RECT placed{};
+    {
+        QuillonSession first;
+        ASSERT_NE(first.window(), nullptr);
+        SetWindowPos(first.window(), nullptr, 60, 70, 900, 480, SWP_NOZORDER | SWP_NOACTIVATE);
+        GetWindowRect(first.window(), &placed);
+        ASSERT_TRUE(first.send("close"));
+        ASSERT_EQ(first.waitForExit(), 0);
+    }
+    QuillonSession second;
+    ASSERT_NE(second.window(), nullptr);
+    RECT restored{};
+    GetWindowRect(second.window(), &restored);
+    EXPECT_EQ(restored.left, placed.left);
+    EXPECT_EQ(restored.top, placed.top);
+    EXPECT_EQ(restored.right, placed.right);
+    EXPECT_EQ(restored.bottom, placed.bottom);
+}
+
 TEST_F(MainWindowTest, PresetStartProcessesAndClosesByItself)
 {
     settings::SettingsRecord settings;
