@@ -12,6 +12,11 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace quillon::test {
 namespace {
 
@@ -143,6 +148,50 @@ TEST(RarJobFailures, UncreatableFileNamesTheDestinationWithTheSystemText)
     EXPECT_THAT(texts.front(), StartsWith(expected));
     EXPECT_GT(texts.front().size(), expected.size()) << "the system's text is missing";
 }
+
+#ifndef _WIN32
+// A file-size limit makes the system refuse the write past 1 MB, as a full disk does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(RarJobFailures, RefusedWriteStopsWithTheDestinationAndTheSystemText)
+{
+    TempDir destination;
+    RecordingCallback callback;
+    RarJob job(false);
+    job.SetCallback(callback);
+    int code = 0;
+    {
+        FileSizeLimit limit(1 << 20);
+        code = job.Extract(Fixture("rar5/large.rar"), Utf8Path(destination.path()), "");
+    }
+    EXPECT_EQ(code, kRarWriteError);
+    const std::vector<std::string> texts = callback.Texts(kEventError);
+    ASSERT_FALSE(texts.empty());
+    const std::string expected = "Write error in the file " + Utf8Path(destination.path() / "large.bin") + ": ";
+    EXPECT_THAT(texts.front(), StartsWith(expected));
+    EXPECT_GT(texts.front().size(), expected.size()) << "the system's text is missing";
+    EXPECT_FALSE(std::filesystem::exists(destination.path() / "after.txt")) << "a write error stops the archive";
+}
+#endif
 
 TEST(RarJobEvents, ComeInOrderWithEveryVolumeFileAndBlock)
 {
