@@ -1,5 +1,7 @@
 // Quillon.exe starts, shows its main window and ends cleanly when the
 // window is closed; it carries the application icon.
+#include "quillon_session.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -25,6 +27,7 @@ HWND waitForVisibleWindow(const wchar_t* className, const wchar_t* title)
 
 TEST(ProgramStart, ShowsMainWindowAndEndsOnClose)
 {
+    quillon::test::MainInstanceLock onlyInstance;
     std::wstring commandLine = L"\"" + std::wstring(L"" QUILLON_PROGRAM) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);

@@ -61,6 +61,17 @@ bool ProgramState::hasInfo(int kind, const std::string& part) const
     return false;
 }
 
+MainInstanceLock::MainInstanceLock() : mutex_(CreateMutexW(nullptr, FALSE, L"Quillon.Tests.MainInstance"))
+{
+    WaitForSingleObject(mutex_, INFINITE);
+}
+
+MainInstanceLock::~MainInstanceLock()
+{
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+}
+
 HWND FindMainWindow()
 {
     return FindWindowW(kMainWindowClass, nullptr);

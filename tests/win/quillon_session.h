@@ -22,6 +22,20 @@ struct ProgramState {
     bool hasInfo(int kind, const std::string& part) const;
 };
 
+// Only one main instance of Quillon runs at a time: a test that starts one
+// holds this lock (a named mutex, so test programs running side by side wait
+// for each other) until its instance has ended.
+class MainInstanceLock {
+public:
+    MainInstanceLock();
+    ~MainInstanceLock();
+    MainInstanceLock(const MainInstanceLock&) = delete;
+    MainInstanceLock& operator=(const MainInstanceLock&) = delete;
+
+private:
+    HANDLE mutex_;
+};
+
 // Starts Quillon.exe with the arguments (each quoted) and waits until its
 // window shows. The process is ended when the object goes.
 class QuillonSession {
@@ -41,6 +55,7 @@ public:
     int waitForExit(DWORD timeoutMs = 30000);
 
 private:
+    MainInstanceLock lock_;
     std::filesystem::path stateFile_;
     PROCESS_INFORMATION process_{};
     HWND window_ = nullptr;
