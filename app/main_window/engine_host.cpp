@@ -1,6 +1,7 @@
 #include "app/main_window/engine_host.h"
 
 #include "app/main_window/main_window.h"
+#include "app/password/password_prompts.h"
 
 namespace quillon::app {
 
@@ -25,11 +26,9 @@ void EngineHost::startWorker(std::function<void()> job)
     window_.startWorker(std::move(job));
 }
 
-// The password prompt is the quick-extract window's dialog; until it is
-// there the list passes a file no stored password opens, as on Cancel.
-std::optional<std::string> EngineHost::askPassword(const PasswordDialogRequest&)
+std::optional<std::string> EngineHost::askPassword(const PasswordDialogRequest& request)
 {
-    return std::nullopt;
+    return PasswordPrompts::instance().ask(window_.hwnd(), request);
 }
 
 void EngineHost::showError(const std::string& text)

@@ -1,16 +1,104 @@
 #include "app/quick_extract/quick_extract_launch.h"
 
+#include "app/password/password_prompts.h"
+#include "app/quick_extract/quick_extract_window.h"
+#include "app/reports/compact_report.h"
+#include "app/win/message_box.h"
+#include "platform/text.h"
+
 #include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 
 namespace quillon::app {
 
-// The quick-extract window is not part of this build yet: say so instead of
-// silently doing nothing.
-int RunQuickExtraction(const std::string&, const std::string&)
+namespace {
+
+// The file QUILLON_TEST_CONTROL names: a run under test control records its
+// outcome there instead of showing boxes and reports.
+std::optional<std::string> TestControlFile()
 {
-    MessageBoxW(nullptr, L"Quick extraction is not available in this version of Quillon.", L"Quillon",
-                MB_OK | MB_ICONINFORMATION);
-    return 1;
+    wchar_t path[MAX_PATH * 2];
+    const DWORD length = GetEnvironmentVariableW(L"QUILLON_TEST_CONTROL", path, static_cast<DWORD>(std::size(path)));
+    if (length == 0 || length >= std::size(path))
+        return std::nullopt;
+    return platform::toUtf8(std::wstring_view(path, length));
+}
+
+// Tabs and line breaks would split the outcome's fields.
+std::string Field(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return text;
+}
+
+void WriteEntries(std::ostream& out, const char* record, const std::vector<ReportInfo>& entries)
+{
+    for (const ReportInfo& entry : entries)
+        out << record << '\t' << Field(entry.file) << '\t' << Field(entry.message) << '\t' << Field(entry.detail)
+            << '\t' << entry.kind << '\n';
+}
+
+// One record a line, fields split by tabs: close, status, prompt, message,
+// error, cleanup, report.
+void WriteOutcome(const std::string& file, bool ok, const CQuillonMiniDlg& window,
+                  const std::vector<std::string>& statuses, CompactReport* report, const char* reportName)
+{
+    std::ostringstream out;
+    out << "close\t" << (ok ? "OK" : "Cancel") << '\n';
+    for (const std::string& status : statuses)
+        out << "status\t" << Field(status) << '\n';
+    for (const PasswordDialogRequest& prompt : PasswordPrompts::instance().recorded())
+        out << "prompt\t" << Field(prompt.fileName) << '\t' << prompt.wrongPassword << '\t' << prompt.zipFile << '\n';
+    for (const MessageRecord& message : MessageBoxes::instance().recorded())
+        out << "message\t" << Field(message.caption) << '\t' << Field(message.text) << '\n';
+    WriteEntries(out, "error", window.errors());
+    WriteEntries(out, "cleanup", window.cleanupFailures());
+    if (report) {
+        for (const ReportLine& line : report->shownLines())
+            out << "report\t" << reportName << '\t' << line.image << '\t' << Field(line.text) << '\n';
+    }
+    std::ofstream(std::filesystem::path(platform::toWide(file)), std::ios::binary | std::ios::trunc) << out.str();
+}
+
+}
+
+// After OK the errors are shown, or failing those the files the cleanup left.
+int RunQuickExtraction(const std::string& keyword, const std::string& listFile)
+{
+    const std::optional<std::string> testControl = TestControlFile();
+    if (testControl)
+        MessageBoxes::instance().recordOnly(IDOK);
+    std::vector<std::string> statuses;
+    CQuillonMiniDlg::StatusShown statusShown;
+    if (testControl)
+        statusShown = [&statuses](const std::string& text) { statuses.push_back(text); };
+
+    CQuillonMiniDlg window(keyword, listFile, statusShown);
+    const bool ok = window.run();
+
+    std::optional<CMiniErrorReport> errorReport;
+    std::optional<CMiniCleanupReport> cleanupReport;
+    CompactReport* report = nullptr;
+    const char* reportName = "";
+    if (ok && !window.errors().empty()) {
+        report = &errorReport.emplace(window.errors());
+        reportName = "errors";
+    } else if (ok && !window.cleanupFailures().empty()) {
+        report = &cleanupReport.emplace(window.cleanupFailures());
+        reportName = "cleanup";
+    }
+    if (testControl)
+        WriteOutcome(*testControl, ok, window, statuses, report, reportName);
+    else if (report)
+        report->showModal(nullptr);
+    return ok ? 0 : 1;
 }
 
 }

@@ -1,0 +1,121 @@
+#include "app/quick_extract/progress_cool.h"
+
+#include <commctrl.h>
+
+#include <string>
+#include <utility>
+
+namespace quillon::app {
+
+namespace {
+
+constexpr COLORREF kFrame = RGB(0xA0, 0xA0, 0xA0);
+constexpr COLORREF kInnerEdge = RGB(0x69, 0x69, 0x69);
+constexpr COLORREF kBackground = RGB(0xE0, 0xE0, 0xE0);
+
+void Fill(HDC dc, const RECT& rect, COLORREF colour)
+{
+    SetBkColor(dc, colour);
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+}
+
+void Frame(HDC dc, RECT rect, COLORREF colour)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    FrameRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+}
+
+CProgressCool::~CProgressCool()
+{
+    if (bar_)
+        RemoveWindowSubclass(bar_, subclass, 0);
+}
+
+void CProgressCool::attach(HWND bar)
+{
+    bar_ = bar;
+    SendMessageW(bar_, PBM_SETRANGE32, 0, 100);
+    SetWindowSubclass(bar_, subclass, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void CProgressCool::setColours(Rgb bar, Rgb text)
+{
+    barColour_ = RGB(bar.red, bar.green, bar.blue);
+    textColour_ = RGB(text.red, text.green, text.blue);
+    InvalidateRect(bar_, nullptr, FALSE);
+}
+
+void CProgressCool::setValue(int value)
+{
+    value = value < 0 ? 0 : value > 100 ? 100 : value;
+    if (value == value_)
+        return;
+    value_ = value;
+    // The control keeps the value too, for accessibility and the tests.
+    SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(value_), 0);
+    InvalidateRect(bar_, nullptr, FALSE);
+}
+
+void CProgressCool::paint(HDC dc, const RECT& rect) const
+{
+    Frame(dc, rect, kFrame);
+    RECT inner = rect;
+    InflateRect(&inner, -1, -1);
+    Frame(dc, inner, kInnerEdge);
+    InflateRect(&inner, -1, -1);
+    RECT filled = inner;
+    filled.right = inner.left + (inner.right - inner.left) * value_ / 100;
+    RECT rest = inner;
+    rest.left = filled.right;
+    Fill(dc, filled, barColour_);
+    Fill(dc, rest, kBackground);
+
+    const std::wstring text = std::to_wstring(value_) + L"%";
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(GetParent(bar_), WM_GETFONT, 0, 0));
+    HGDIOBJ oldFont = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+    for (const auto& [part, colour] : {std::pair{filled, textColour_}, std::pair{rest, RGB(0, 0, 0)}}) {
+        if (part.right <= part.left)
+            continue;
+        SaveDC(dc);
+        IntersectClipRect(dc, part.left, part.top, part.right, part.bottom);
+        SetTextColor(dc, colour);
+        RECT centred = inner;
+        DrawTextW(dc, text.c_str(), -1, &centred, format);
+        RestoreDC(dc, -1);
+    }
+    SelectObject(dc, oldFont);
+}
+
+LRESULT CALLBACK CProgressCool::subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR data)
+{
+    const auto* self = reinterpret_cast<const CProgressCool*>(data);
+    switch (message) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT rect{};
+        GetClientRect(window, &rect);
+        // Drawn off screen first: the 5 ms timer repaints often.
+        HDC memory = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, rect.right, rect.bottom);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        self->paint(memory, rect);
+        BitBlt(dc, 0, 0, rect.right, rect.bottom, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    default: return DefSubclassProc(window, message, wParam, lParam);
+    }
+}
+
+}
