@@ -10,11 +10,14 @@
 #include "settings/settings_store.h"
 
 #include "../unit/quick_extract_test_host.h"
+#include "quillon_session.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
+#include <zip.h>
 
 #include <fstream>
 #include <optional>
@@ -254,6 +257,73 @@ TEST_F(QuickExtractWindow, ThreeQuickExtractionsAtOnceRunAsThreeProcesses)
     }
 }
 
+// The process's quick-extract window, once it shows.
+HWND FindQuickExtractWindow(HANDLE process)
+{
+    const DWORD id = GetProcessId(process);
+    for (;;) {
+        HWND window = nullptr;
+        while ((window = FindWindowExW(nullptr, window, nullptr, L"Quillon")) != nullptr) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == id && IsWindowVisible(window))
+                return window;
+        }
+        if (WaitForSingleObject(process, 10) != WAIT_TIMEOUT)
+            return nullptr;
+    }
+}
+
+std::string WindowText(HWND window)
+{
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, static_cast<int>(std::size(text)));
+    return platform::toUtf8(text);
+}
+
+// A ZIP of one entry of zeros, small on disk and slow enough to inflate to
+// be met at work.
+std::string MakeZeroZip(const fs::path& folder, std::size_t size)
+{
+    const std::string path = Utf8Path(folder / "zeros.zip");
+    static const std::vector<char> zeros(size);
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_source_t* source = zip_source_buffer(archive, zeros.data(), zeros.size(), 0);
+    const zip_int64_t entry = zip_file_add(archive, "zeros.bin", source, ZIP_FL_ENC_UTF_8);
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(entry), ZIP_CM_DEFLATE, 1);
+    zip_close(archive);
+    return path;
+}
+
+TEST_F(QuickExtractWindow, CancelDuringALargeEntryClosesWithoutReportOrPartialFile)
+{
+    const std::string archive = MakeZeroZip(temp.path(), 256u << 20);
+    const fs::path list = WriteListFile(temp.path(), "list.txt", {archive});
+    QuickExtractProcess process(kQuickExtractTo, list, temp.path() / "outcome.txt");
+    HWND window = FindQuickExtractWindow(process.handle());
+    ASSERT_NE(window, nullptr);
+    HWND fileBar = GetDlgItem(window, 1150);
+    LRESULT percent = 0;
+    while (percent < 20 && WaitForSingleObject(process.handle(), 0) == WAIT_TIMEOUT)
+        percent = SendMessageW(fileBar, PBM_GETPOS, 0, 0);
+    ASSERT_GE(percent, 20);
+    ASSERT_LT(percent, 100) << "the extraction ended before it could be seen at work";
+    // A picture of the window at work, for people to look at.
+    EXPECT_TRUE(SaveWindowPicture(window, "quick-extract-window-at-work.bmp"));
+    EXPECT_EQ(WindowText(GetDlgItem(window, 1153)), "Archive: " + archive);
+    EXPECT_EQ(WindowText(GetDlgItem(window, 1155)), "zeros.bin");
+
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+
+    EXPECT_EQ(process.wait(), 1);
+    const Outcome outcome = process.outcome();
+    EXPECT_EQ(outcome.close, "Cancel");
+    EXPECT_THAT(outcome.report, IsEmpty());
+    EXPECT_FALSE(fs::exists(temp.path() / "zeros" / "zeros.bin"));
+    EXPECT_TRUE(Exists(archive));
+}
+
 // A protected archive: the stored passwords first, each announced, then the
 // prompt, answered by the test's password once and cancelled after that.
 struct PasswordCase {
@@ -267,7 +337,7 @@ struct PasswordCase {
 };
 
 // The stored password list is the Wine user's: one test at a time owns it.
-class QuickExtractPassword : public QuickExtractWindow, public testing::WithParamInterface<PasswordCase> {
+class StoredPasswords : public QuickExtractWindow {
 protected:
     void SetUp() override
     {
@@ -294,6 +364,8 @@ private:
     HANDLE listOwner_ = nullptr;
     std::string passphrase_;
 };
+
+class QuickExtractPassword : public StoredPasswords, public testing::WithParamInterface<PasswordCase> {};
 
 TEST_P(QuickExtractPassword, TriesTheStoredPasswordsThenAsks)
 {
@@ -334,6 +406,34 @@ INSTANTIATE_TEST_SUITE_P(Archives, QuickExtractPassword, testing::Values(
     PasswordCase{"ZipWrongAnswerAsksAgainWithTheReason", "zip/aes256.zip", {}, "wrong", "Cancel", {},
                  {{"", "0", "1"}, {"", "1", "1"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The main window asks through the same prompt: the test's answer opens the
+// archive and the row ends All OK.
+TEST_F(StoredPasswords, MainWindowRowIsOpenedByThePromptsAnswer)
+{
+    storePasswords({});
+    settings::SettingsRecord settings;
+    settings::LoadAllSettings(platform::userRegistry(), settings, [](const std::string&) { return false; });
+    settings.PresetsStartAtonce = 0;
+    settings.CloseOnOk = 0;
+    settings.PasswordPrompt = 1;
+    settings.InfoBoxShowLevel = 2;
+    settings::SaveAllSettings(platform::userRegistry(), settings, {{230, 43, 65, 80, 70, 230}, 92});
+    const std::string archive = CopyFixtures(temp.path(), {{"rar5/encrypted-data.rar", "locked.rar"}})[0];
+    SetEnvironmentVariableW(L"QUILLON_TEST_PASSWORD", L"secret");
+    QuillonSession quillon({Wide(archive)});
+    SetEnvironmentVariableW(L"QUILLON_TEST_PASSWORD", nullptr);
+    ASSERT_NE(quillon.window(), nullptr);
+
+    ASSERT_TRUE(quillon.send("press 1060"));
+    ASSERT_TRUE(quillon.waitUntilIdle());
+
+    const ProgramState state = quillon.state();
+    ASSERT_EQ(state.rows.size(), 1u);
+    EXPECT_EQ(state.rows[0][0], "456") << state.rows[0][1];
+    EXPECT_TRUE(state.hasInfo(212, "Requesting password from user"));
+    EXPECT_GT(FilesBelow(temp.path()).size(), 1u);
+}
 
 }
 }
