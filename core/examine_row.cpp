@@ -40,6 +40,17 @@ bool IsOneOf(const std::string& extension, std::initializer_list<std::string_vie
     return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
+// The bytes a RAR file's first headers are read from.
+constexpr std::size_t kRarHeadersRead = 4096;
+
+// Files that classify() takes for something else before it asks whether
+// they are RAR: they are only tested, not read.
+bool MayBeRar(const std::string& path)
+{
+    return !IsOneOf(ExtensionOf(path), {"zip", "nfo", "sub", "idx", "srt", "avi", "vob", "mpg", "mkv", "mp4",
+                                        "m2ts", "wmv", "jpg"});
+}
+
 std::string WithoutTrailingSeparators(std::string_view folder)
 {
     while (folder.size() > 1 && folder.ends_with(kPathSeparator))
@@ -95,19 +106,20 @@ public:
 
     void examineFile(const std::string& path)
     {
-        const platform::OpenProbe probe = platform::ProbeOpenForReading(path, platform::Sharing::Shared);
-        if (!probe.opened) {
+        // The open that tests the file also reads the start a RAR volume answers from.
+        const platform::FileStart start = platform::ReadFileStart(path, MayBeRar(path) ? kRarHeadersRead : 0);
+        if (!start.probe.opened) {
             std::string message = path;
-            if (!probe.errorText.empty())
-                message += ": " + probe.errorText;
+            if (!start.probe.errorText.empty())
+                message += ": " + start.probe.errorText;
             row_.cleanupReport.push_back({path, std::move(message), {}, 2});
             return;
         }
-        classify(path);
+        classify(path, start.bytes);
     }
 
 private:
-    void classify(const std::string& path)
+    void classify(const std::string& path, std::string_view fileStart)
     {
         const std::string ext = ExtensionOf(path);
         const std::string lowerCasePath = LowerCase(path);
@@ -134,7 +146,7 @@ private:
             if (keepCovers_)
                 process(path, FileCover);
             deleteLater(path, FileCover);
-        } else if (std::optional<std::string> firstVolume = RarItemFirstVolume(path, messages_)) {
+        } else if (std::optional<std::string> firstVolume = RarItemFirstVolume(path, messages_, fileStart)) {
             if (listedArchives_.insert(LowerCase(*firstVolume)).second)
                 process(*firstVolume, FileRar);
         } else if (ext == "sfv" || ext == "diz") {

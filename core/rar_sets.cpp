@@ -32,12 +32,14 @@ struct Inspection {
 
 // Opens the file the way listing does. Without a password a header-encrypted
 // archive still counts as RAR, but its volume flags stay unknown.
-Inspection Inspect(std::string_view path, const RarMessageSink& messages)
+Inspection Inspect(std::string_view path, const RarMessageSink& messages, std::string_view fileStart = {})
 {
     Inspection result;
     // Most files answer from their first block; an open through the library
     // costs far more than reading it.
-    if (const std::optional<rar::VolumeHeaders> headers = rar::ReadVolumeHeaders(path)) {
+    const std::optional<rar::VolumeHeaders> headers =
+        fileStart.empty() ? rar::ReadVolumeHeaders(path) : rar::ParseVolumeHeaders(fileStart);
+    if (headers) {
         result.opened = result.rar = true;
         result.notFirstVolume = headers->notFirstVolume;
         result.newNumbering = headers->newNumbering;
@@ -180,9 +182,10 @@ std::string FirstVolumeOf(std::string_view path, bool searchFallback, const RarM
     return FirstVolumeFrom(path, Inspect(path, messages), searchFallback, messages);
 }
 
-std::optional<std::string> RarItemFirstVolume(std::string_view path, const RarMessageSink& messages)
+std::optional<std::string> RarItemFirstVolume(std::string_view path, const RarMessageSink& messages,
+                                              std::string_view fileStart)
 {
-    const Inspection inspection = Inspect(path, messages);
+    const Inspection inspection = Inspect(path, messages, fileStart);
     if (ExtensionOf(path) != "rar" && !IsRar(path, inspection))
         return std::nullopt;
     return FirstVolumeFrom(path, inspection, true, messages);

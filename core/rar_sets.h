@@ -26,7 +26,9 @@ std::string FirstVolumeOf(std::string_view path, bool searchFallback, const RarM
 
 // IsRarArchive and, for a RAR archive, FirstVolumeOf with the search
 // fallback, from one look into the file; nothing for no RAR archive.
-std::optional<std::string> RarItemFirstVolume(std::string_view path, const RarMessageSink& messages);
+// `fileStart` may hold the file's first bytes, read already by the caller.
+std::optional<std::string> RarItemFirstVolume(std::string_view path, const RarMessageSink& messages,
+                                              std::string_view fileStart = {});
 
 // Both paths belong to one set: their first volumes are equal ignoring case.
 bool SameRarSet(std::string_view a, std::string_view b, const RarMessageSink& messages);

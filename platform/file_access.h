@@ -23,6 +23,14 @@ struct OpenProbe {
 // Opens the file for reading and closes it again at once.
 OpenProbe ProbeOpenForReading(std::string_view path, Sharing sharing);
 
+// The same shared probe that also keeps the file's first bytes (up to
+// `size`), so one open serves both the test and a look inside.
+struct FileStart {
+    OpenProbe probe;
+    std::string bytes;
+};
+FileStart ReadFileStart(std::string_view path, std::size_t size);
+
 struct FolderEntry {
     std::string name;
     bool isFolder = false;

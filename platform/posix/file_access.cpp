@@ -23,6 +23,18 @@ OpenProbe ProbeOpenForReading(std::string_view path, Sharing)
     return {true, {}};
 }
 
+FileStart ReadFileStart(std::string_view path, std::size_t size)
+{
+    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return {{false, SystemErrorText(static_cast<unsigned long>(errno))}, {}};
+    FileStart start{{true, {}}, std::string(size, '\0')};
+    const ssize_t got = size == 0 ? 0 : ::read(fd, start.bytes.data(), size);
+    start.bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    ::close(fd);
+    return start;
+}
+
 bool ListFolder(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry)
 {
     const std::string folderPath(folder);

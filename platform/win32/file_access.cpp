@@ -30,6 +30,21 @@ OpenProbe ProbeOpenForReading(std::string_view path, Sharing sharing)
     return {true, {}};
 }
 
+FileStart ReadFileStart(std::string_view path, std::size_t size)
+{
+    HANDLE file = CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {{false, SystemErrorText(GetLastError())}, {}};
+    FileStart start{{true, {}}, std::string(size, '\0')};
+    DWORD read = 0;
+    if (size == 0 || !ReadFile(file, start.bytes.data(), static_cast<DWORD>(size), &read, nullptr))
+        read = 0;
+    start.bytes.resize(read);
+    CloseHandle(file);
+    return start;
+}
+
 bool ListFolder(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry)
 {
     WIN32_FIND_DATAW found{};
