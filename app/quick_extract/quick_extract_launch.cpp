@@ -7,6 +7,7 @@
 #include "platform/text.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,8 @@ void WriteOutcome(const std::string& file, bool ok, const CQuillonMiniDlg& windo
 // After OK the errors are shown, or failing those the files the cleanup left.
 int RunQuickExtraction(const std::string& keyword, const std::string& listFile)
 {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
     const std::optional<std::string> testControl = TestControlFile();
     if (testControl)
         MessageBoxes::instance().recordOnly(IDOK);

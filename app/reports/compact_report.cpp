@@ -25,6 +25,8 @@ void CompactReport::showModal(HWND owner)
 std::vector<ReportLine> CompactReport::shownLines()
 {
     std::vector<ReportLine> lines;
+    // A window nobody saw leaves the user's placement alone.
+    keepPlacement_ = false;
     if (!create(nullptr, look_.templateId))
         return lines;
     HWND list = item(look_.listId);
@@ -116,7 +118,10 @@ std::optional<INT_PTR> CompactReport::onMessage(UINT message, WPARAM, LPARAM)
 {
     switch (message) {
     case WM_SIZE: layout(); return 0;
-    case WM_DESTROY: SavePlacement(hwnd_, look_.placement); return std::nullopt;
+    case WM_DESTROY:
+        if (keepPlacement_)
+            SavePlacement(hwnd_, look_.placement);
+        return std::nullopt;
     default: return std::nullopt;
     }
 }

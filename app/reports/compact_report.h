@@ -43,6 +43,7 @@ private:
 
     Look look_;
     CompactReportLines lines_;
+    bool keepPlacement_ = true;
     HIMAGELIST images_ = nullptr;
 };
 

@@ -411,14 +411,8 @@ INSTANTIATE_TEST_SUITE_P(Archives, QuickExtractPassword, testing::Values(
 // archive and the row ends All OK.
 TEST_F(StoredPasswords, MainWindowRowIsOpenedByThePromptsAnswer)
 {
+    // The window's other settings are those the main window tests keep.
     storePasswords({});
-    settings::SettingsRecord settings;
-    settings::LoadAllSettings(platform::userRegistry(), settings, [](const std::string&) { return false; });
-    settings.PresetsStartAtonce = 0;
-    settings.CloseOnOk = 0;
-    settings.PasswordPrompt = 1;
-    settings.InfoBoxShowLevel = 2;
-    settings::SaveAllSettings(platform::userRegistry(), settings, {{230, 43, 65, 80, 70, 230}, 92});
     const std::string archive = CopyFixtures(temp.path(), {{"rar5/encrypted-data.rar", "locked.rar"}})[0];
     SetEnvironmentVariableW(L"QUILLON_TEST_PASSWORD", L"secret");
     QuillonSession quillon({Wide(archive)});
