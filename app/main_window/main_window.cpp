@@ -6,6 +6,7 @@
 #include "app/main_window/test_control.h"
 #include "app/res/resource.h"
 #include "app/win/message_box.h"
+#include "app/win/saved_placement.h"
 #include "core/add_items.h"
 #include "core/list_editing.h"
 #include "core/run_list/file_manager.h"
@@ -359,9 +360,6 @@ bool MainWindow::onCommand(int id, int code, HWND)
         return true;
     case IDC_ABORT:
         driver_.Abort();
-        if (driver_.busy())
-            driver_.AddInfoLine("?Abort?", "Stopped by user", 208, true);
-        SetFocus(jobList_.hwnd());
         return true;
     case IDC_PROCESS: driver_.Process(); return true;
     case IDCANCEL:
@@ -416,18 +414,7 @@ void MainWindow::restorePlacement()
 
 void MainWindow::savePlacement()
 {
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    if (!GetWindowPlacement(hwnd_, &placement))
-        return;
-    settings::WindowPlacement saved;
-    saved.flags = placement.flags;
-    saved.showCmd = static_cast<int32_t>(placement.showCmd);
-    saved.left = placement.rcNormalPosition.left;
-    saved.top = placement.rcNormalPosition.top;
-    saved.right = placement.rcNormalPosition.right;
-    saved.bottom = placement.rcNormalPosition.bottom;
-    settings::SaveWindowPlacement(platform::userRegistry(), settings::windowpos::kMainWindow, saved);
+    SavePlacement(hwnd_, settings::windowpos::kMainWindow);
 }
 
 void MainWindow::onDoubleClick(int row)

@@ -46,7 +46,8 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
     if (verb == "state") {
         writeState();
     } else if (verb == "press") {
-        PostMessageW(window_.hwnd(), WM_COMMAND, MAKEWPARAM(std::stoi(argument), BN_CLICKED), 0);
+        // At once, so the next command sees what the click did.
+        window_.pressButton(std::stoi(argument));
     } else if (verb == "drop") {
         window_.addPaths(kKeywordDrop, SplitAtStars(argument));
     } else if (verb == "answer") {

@@ -187,7 +187,9 @@ void Driver::StartRow()
             host_.post(Message(EngineMessageId::RowDone, outcome::kNotWaiting));
             return;
         }
-        host_.clearInfoLines();
+        // An abort already asked for keeps its "Stopped by user" line in view.
+        if (!abortRequested_)
+            host_.clearInfoLines();
         // The folder is fixed from here on, while the worker reads it.
         current.EffectiveExtractTo();
         current.inRun = true;

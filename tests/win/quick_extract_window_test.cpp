@@ -305,9 +305,10 @@ TEST_F(QuickExtractWindow, CancelDuringALargeEntryClosesWithoutReportOrPartialFi
     ASSERT_NE(window, nullptr);
     HWND fileBar = GetDlgItem(window, 1150);
     LRESULT percent = 0;
-    while (percent < 20 && WaitForSingleObject(process.handle(), 0) == WAIT_TIMEOUT)
+    // Caught as soon as the bar moves: a busy machine must not let the entry finish first.
+    while (percent < 1 && WaitForSingleObject(process.handle(), 0) == WAIT_TIMEOUT)
         percent = SendMessageW(fileBar, PBM_GETPOS, 0, 0);
-    ASSERT_GE(percent, 20);
+    ASSERT_GE(percent, 1);
     ASSERT_LT(percent, 100) << "the extraction ended before it could be seen at work";
     // A picture of the window at work, for people to look at.
     EXPECT_TRUE(SaveWindowPicture(window, "quick-extract-window-at-work.bmp"));
@@ -341,15 +342,13 @@ class StoredPasswords : public QuickExtractWindow {
 protected:
     void SetUp() override
     {
-        listOwner_ = CreateMutexW(nullptr, FALSE, L"Quillon tests: stored password list");
-        ASSERT_EQ(WaitForSingleObject(listOwner_, 120000), WAIT_OBJECT_0);
+        listOwner_.emplace();
         passphrase_ = settings::LoadQuickExtractSettings(platform::userRegistry()).PasswordPassphrase;
     }
     void TearDown() override
     {
         storePasswords({});
-        ReleaseMutex(listOwner_);
-        CloseHandle(listOwner_);
+        listOwner_.reset();
     }
 
     void storePasswords(const std::vector<std::string>& passwords)
@@ -361,7 +360,7 @@ protected:
     }
 
 private:
-    HANDLE listOwner_ = nullptr;
+    std::optional<StoredSettingsLock> listOwner_;
     std::string passphrase_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -72,6 +73,27 @@ MainInstanceLock::~MainInstanceLock()
     CloseHandle(mutex_);
 }
 
+std::string ProgramState::describe() const
+{
+    std::string text;
+    for (const std::vector<std::string>& row : rows)
+        text += "row " + row[0] + " " + row[1] + " " + row[2] + "\n";
+    for (const auto& [kind, line] : info)
+        text += "info " + std::to_string(kind) + line + "\n";
+    return text;
+}
+
+StoredSettingsLock::StoredSettingsLock() : mutex_(CreateMutexW(nullptr, FALSE, L"Quillon tests: stored password list"))
+{
+    WaitForSingleObject(mutex_, INFINITE);
+}
+
+StoredSettingsLock::~StoredSettingsLock()
+{
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+}
+
 HWND FindMainWindow()
 {
     return FindWindowW(kMainWindowClass, nullptr);
@@ -97,6 +119,17 @@ QuillonSession::QuillonSession(const std::vector<std::wstring>& arguments, bool 
         }
         if (WaitForSingleObject(process_.hProcess, 20) == WAIT_OBJECT_0)
             break;
+    }
+    if (!window_) {
+        DWORD code = STILL_ACTIVE;
+        if (process_.hProcess)
+            GetExitCodeProcess(process_.hProcess, &code);
+        HWND other = FindMainWindow();
+        DWORD owner = 0;
+        if (other)
+            GetWindowThreadProcessId(other, &owner);
+        std::fprintf(stderr, "Quillon showed no window: exit code %lu, another main window of process %lu\n",
+                     static_cast<unsigned long>(code), static_cast<unsigned long>(owner));
     }
 }
 

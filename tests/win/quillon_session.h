@@ -20,6 +20,8 @@ struct ProgramState {
 
     bool buttonEnabled(int id) const;
     bool hasInfo(int kind, const std::string& part) const;
+    // The rows and lines, for a failing test's message.
+    std::string describe() const;
 };
 
 // Only one main instance of Quillon runs at a time: a test that starts one
@@ -31,6 +33,19 @@ public:
     ~MainInstanceLock();
     MainInstanceLock(const MainInstanceLock&) = delete;
     MainInstanceLock& operator=(const MainInstanceLock&) = delete;
+
+private:
+    HANDLE mutex_;
+};
+
+// The Wine user's stored settings and password list: a test that writes
+// them holds this lock, taken before a MainInstanceLock when both are held.
+class StoredSettingsLock {
+public:
+    StoredSettingsLock();
+    ~StoredSettingsLock();
+    StoredSettingsLock(const StoredSettingsLock&) = delete;
+    StoredSettingsLock& operator=(const StoredSettingsLock&) = delete;
 
 private:
     HANDLE mutex_;
