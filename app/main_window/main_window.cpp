@@ -9,6 +9,7 @@
 #include "app/win/saved_placement.h"
 #include "core/add_items.h"
 #include "core/list_editing.h"
+#include "core/path_names.h"
 #include "core/run_list/file_manager.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -51,12 +52,6 @@ constexpr ButtonInfo kButtons[] = {
 // Buttons that change the list or the settings: off while a run is under way.
 constexpr int kEditingButtons[] = {IDC_EXTRACT_TO, IDC_ADD_FILES, IDC_ADD_FOLDERS, IDC_REMOVE,
                                    IDC_FOLDER_OPTIONS, IDC_PRESETS,  IDC_OPTIONS,     IDC_RESET};
-
-bool IsFolderPath(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesW(platform::toWide(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // A full-screen program (a film, a game) keeps the front.
 bool FullScreenInFront()
@@ -121,7 +116,7 @@ bool MainWindow::onInit()
     AppendMenuW(systemMenu, MF_STRING, IDM_HELP, L"Help              (F1)");
     AppendMenuW(systemMenu, MF_STRING, IDM_ABOUT, L"About Quillon...");
 
-    settings::LoadAllSettings(platform::userRegistry(), settings_, [](const std::string& path) { return IsFolderPath(path); });
+    settings::LoadAllSettings(platform::userRegistry(), settings_, [](const std::string& path) { return IsFolder(path); });
 
     SetWindowTextW(hwnd_, L"Quillon 2.0");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -175,9 +170,7 @@ void MainWindow::takeUpCommand()
 {
     if (!commandPending_)
         return;
-    launch_.Parse(rawArguments_, false, [this](const std::string& text) {
-        MessageBoxes::instance().show(hwnd_, text, "Quillon", MB_OK | MB_ICONERROR);
-    });
+    launch_.Parse(rawArguments_, false, [this](const std::string& text) { showError(text); });
     if (!launch_.keyword.empty() && !launch_.paths.empty())
         addPaths(launch_.keyword, launch_.paths);
     commandPending_ = false;
@@ -199,9 +192,7 @@ bool MainWindow::onCopyData(const COPYDATASTRUCT& data)
         return true;
     rawArguments_ = SplitAtStars(text);
     const bool busy = driver_.busy();
-    const bool parsed = launch_.Parse(rawArguments_, busy, [this](const std::string& message) {
-        MessageBoxes::instance().show(hwnd_, message, "Quillon", MB_OK | MB_ICONERROR);
-    });
+    const bool parsed = launch_.Parse(rawArguments_, busy, [this](const std::string& text) { showError(text); });
     if (!parsed)
         return false;
     if (!launch_.keyword.empty() && !launch_.paths.empty()) {

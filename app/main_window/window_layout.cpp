@@ -1,5 +1,6 @@
 #include "app/main_window/window_layout.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -91,10 +92,9 @@ void WindowLayout::resize()
     EndDeferWindowPos(positions);
     ShowWindow(grip_, IsZoomed(window_) ? SW_HIDE : SW_SHOW);
 
-    const int focused = static_cast<int>(SendMessageW(jobList_, 0x100C /* LVM_GETNEXTITEM */, static_cast<WPARAM>(-1),
-                                                      0x0001 /* LVNI_FOCUSED */));
+    const int focused = ListView_GetNextItem(jobList_, -1, LVNI_FOCUSED);
     if (focused >= 0)
-        SendMessageW(jobList_, 0x1013 /* LVM_ENSUREVISIBLE */, static_cast<WPARAM>(focused), FALSE);
+        ListView_EnsureVisible(jobList_, focused, FALSE);
 }
 
 void WindowLayout::limit(MINMAXINFO& info) const

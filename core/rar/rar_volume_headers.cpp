@@ -1,9 +1,9 @@
 #include "core/rar/rar_volume_headers.h"
 
+#include "platform/file_access.h"
+
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace quillon::rar {
@@ -191,13 +191,10 @@ std::optional<VolumeHeaders> ParseVolumeHeaders(std::string_view start)
 
 std::optional<VolumeHeaders> ReadVolumeHeaders(std::string_view path)
 {
-    std::ifstream file(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
-    if (!file)
+    const platform::FileStart start = platform::ReadFileStart(path, kBytesRead);
+    if (!start.probe.opened)
         return std::nullopt;
-    std::string start(kBytesRead, '\0');
-    file.read(start.data(), static_cast<std::streamsize>(start.size()));
-    start.resize(static_cast<std::size_t>(file.gcount()));
-    return ParseVolumeHeaders(start);
+    return ParseVolumeHeaders(start.bytes);
 }
 
 }

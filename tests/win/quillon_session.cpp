@@ -62,17 +62,6 @@ bool ProgramState::hasInfo(int kind, const std::string& part) const
     return false;
 }
 
-MainInstanceLock::MainInstanceLock() : mutex_(CreateMutexW(nullptr, FALSE, L"Quillon.Tests.MainInstance"))
-{
-    WaitForSingleObject(mutex_, INFINITE);
-}
-
-MainInstanceLock::~MainInstanceLock()
-{
-    ReleaseMutex(mutex_);
-    CloseHandle(mutex_);
-}
-
 std::string ProgramState::describe() const
 {
     std::string text;
@@ -83,12 +72,12 @@ std::string ProgramState::describe() const
     return text;
 }
 
-StoredSettingsLock::StoredSettingsLock() : mutex_(CreateMutexW(nullptr, FALSE, L"Quillon tests: stored password list"))
+NamedLock::NamedLock(const wchar_t* name) : mutex_(CreateMutexW(nullptr, FALSE, name))
 {
     WaitForSingleObject(mutex_, INFINITE);
 }
 
-StoredSettingsLock::~StoredSettingsLock()
+NamedLock::~NamedLock()
 {
     ReleaseMutex(mutex_);
     CloseHandle(mutex_);

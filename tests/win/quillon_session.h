@@ -24,31 +24,29 @@ struct ProgramState {
     std::string describe() const;
 };
 
-// Only one main instance of Quillon runs at a time: a test that starts one
-// holds this lock (a named mutex, so test programs running side by side wait
-// for each other) until its instance has ended.
-class MainInstanceLock {
+// A named mutex held while the object lives; test programs running side by
+// side wait for each other on it.
+class NamedLock {
 public:
-    MainInstanceLock();
-    ~MainInstanceLock();
-    MainInstanceLock(const MainInstanceLock&) = delete;
-    MainInstanceLock& operator=(const MainInstanceLock&) = delete;
+    explicit NamedLock(const wchar_t* name);
+    ~NamedLock();
+    NamedLock(const NamedLock&) = delete;
+    NamedLock& operator=(const NamedLock&) = delete;
 
 private:
     HANDLE mutex_;
 };
 
-// The Wine user's stored settings and password list: a test that writes
-// them holds this lock, taken before a MainInstanceLock when both are held.
-class StoredSettingsLock {
-public:
-    StoredSettingsLock();
-    ~StoredSettingsLock();
-    StoredSettingsLock(const StoredSettingsLock&) = delete;
-    StoredSettingsLock& operator=(const StoredSettingsLock&) = delete;
+// Only one main instance of Quillon runs at a time: a test that starts one
+// holds this until its instance has ended.
+struct MainInstanceLock : NamedLock {
+    MainInstanceLock() : NamedLock(L"Quillon.Tests.MainInstance") {}
+};
 
-private:
-    HANDLE mutex_;
+// The Wine user's stored settings and password list: a test that writes
+// them holds this, taken before a MainInstanceLock when both are held.
+struct StoredSettingsLock : NamedLock {
+    StoredSettingsLock() : NamedLock(L"Quillon tests: stored password list") {}
 };
 
 // Starts Quillon.exe with the arguments (each quoted) and waits until its
