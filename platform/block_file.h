@@ -6,7 +6,7 @@
 
 namespace quillon::platform {
 
-// One end of a copy in blocks, closed when the object ends.
+// One end of a copy in blocks, or a file read at places, closed when the object ends.
 class BlockFile {
 public:
     // The source: read while other programs may read it, but not write it.
@@ -26,6 +26,8 @@ public:
 
     // Bytes read, 0 at the end, -1 on failure.
     std::int64_t read(char* buffer, std::size_t size);
+    // The same from a given place in the file.
+    std::int64_t readAt(std::uint64_t offset, char* buffer, std::size_t size);
     bool write(const char* data, std::size_t size);
     void close();
 

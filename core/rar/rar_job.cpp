@@ -1,6 +1,7 @@
 #include "core/rar/rar_job.h"
 
 #include "core/entry_destination.h"
+#include "core/rar/rar_archive_sizes.h"
 #include "core/rar/rar_codes.h"
 #include "core/rar/rar_command.h"
 
@@ -97,6 +98,16 @@ std::uint64_t RarJob::MeasureArchive(const std::string& archive)
     measuredFiles_ = 0;
     currentArchive_ = archive;
     try {
+        // A plain archive is summed from its headers in a few large reads; the
+        // library reads each header apart, which costs most with many small files.
+        if (const std::optional<rar::ArchiveSizes> sizes = rar::ReadPlainArchiveSizes(archive)) {
+            measuredBytes_ = sizes->bytes;
+            measuredFiles_ = sizes->files;
+            for (std::uint64_t file = 0; file < sizes->files; ++file)
+                Send(kEventListed, {}, 1);
+            Send(kEventMeasured, {}, measuredBytes_);
+            return measuredBytes_;
+        }
         // Listing passes over the parts of a file that continue from an
         // earlier volume, so each file counts once.
         rar::RarArchive library(archive, rar::RarOpenMode::List, {}, *this);

@@ -1,10 +1,9 @@
 #include "core/rar/rar_volume_headers.h"
 
+#include "core/rar/rar_header_reader.h"
 #include "platform/file_access.h"
 
-#include <array>
 #include <cstdint>
-#include <string>
 
 namespace quillon::rar {
 
@@ -14,79 +13,17 @@ namespace {
 // every archive the rar program writes without a large comment.
 constexpr std::size_t kBytesRead = 4096;
 
-constexpr std::string_view kSignature4{"Rar!\x1a\x07\x00", 7};
-constexpr std::string_view kSignature5{"Rar!\x1a\x07\x01\x00", 8};
-
-std::uint32_t Crc32(std::string_view bytes)
-{
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> entries{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int bit = 0; bit < 8; ++bit)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            entries[i] = c;
-        }
-        return entries;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char byte : bytes)
-        crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-class Reader {
-public:
-    explicit Reader(std::string_view bytes, std::size_t at = 0) : bytes_(bytes), at_(at) {}
-
-    bool has(std::size_t count) const { return at_ <= bytes_.size() && bytes_.size() - at_ >= count; }
-    std::size_t at() const { return at_; }
-    bool skip(std::uint64_t count)
-    {
-        if (!has(count))
-            return false;
-        at_ += static_cast<std::size_t>(count);
-        return true;
-    }
-    std::optional<std::uint32_t> little(int size)
-    {
-        if (!has(static_cast<std::size_t>(size)))
-            return std::nullopt;
-        std::uint32_t value = 0;
-        for (int i = 0; i < size; ++i)
-            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[at_ + i])) << (8 * i);
-        at_ += static_cast<std::size_t>(size);
-        return value;
-    }
-    // A variable-length integer of RAR 5: seven bits a byte, low first.
-    std::optional<std::uint64_t> vint()
-    {
-        std::uint64_t value = 0;
-        for (int shift = 0; shift < 64 && has(1); shift += 7) {
-            const auto byte = static_cast<unsigned char>(bytes_[at_++]);
-            value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-            if (!(byte & 0x80))
-                return value;
-        }
-        return std::nullopt;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t at_;
-};
-
 std::optional<VolumeHeaders> Parse4(std::string_view bytes)
 {
     constexpr int kMainHeader = 0x73, kFileHeader = 0x74, kEndOfArchive = 0x7B;
     constexpr std::uint32_t kVolume = 0x0001, kNewNumbering = 0x0010, kEncryptedHeaders = 0x0080,
                             kFirstVolume = 0x0100, kLongBlock = 0x8000, kSplitBefore = 0x01;
-    Reader reader(bytes, kSignature4.size());
-    std::optional<std::uint32_t> archiveFlags;
+    HeaderReader reader(bytes, kSignature4.size());
+    std::optional<std::uint64_t> archiveFlags;
     for (int block = 0; block < 16; ++block) {
         const std::size_t start = reader.at();
         const auto crc = reader.little(2), type = reader.little(1), flags = reader.little(2), size = reader.little(2);
-        if (!crc || !type || !flags || !size || *size < 7 || !Reader(bytes, start).has(*size))
+        if (!crc || !type || !flags || !size || *size < 7 || !HeaderReader(bytes, start).has(*size))
             return std::nullopt;
         if ((Crc32(bytes.substr(start + 2, *size - 2)) & 0xFFFF) != *crc)
             return std::nullopt;
@@ -107,12 +44,12 @@ std::optional<VolumeHeaders> Parse4(std::string_view bytes)
         }
         std::uint64_t next = *size;
         if (*flags & kLongBlock) {
-            const auto added = Reader(bytes, start + 7).little(4);
+            const auto added = HeaderReader(bytes, start + 7).little(4);
             if (!added)
                 return std::nullopt;
             next += *added;
         }
-        reader = Reader(bytes, start);
+        reader = HeaderReader(bytes, start);
         if (!reader.skip(next))
             return std::nullopt;
     }
@@ -124,7 +61,7 @@ std::optional<VolumeHeaders> Parse5(std::string_view bytes)
     constexpr std::uint64_t kMainHeader = 1, kFileHeader = 2, kEncryption = 4, kEndOfArchive = 5;
     constexpr std::uint64_t kExtraArea = 0x0001, kDataArea = 0x0002, kSplitBefore = 0x0008;
     constexpr std::uint64_t kVolume = 0x0001, kVolumeNumber = 0x0002;
-    Reader reader(bytes, kSignature5.size());
+    HeaderReader reader(bytes, kSignature5.size());
     std::optional<bool> firstVolume;
     for (int block = 0; block < 16; ++block) {
         const auto crc = reader.little(4);
@@ -171,7 +108,7 @@ std::optional<VolumeHeaders> Parse5(std::string_view bytes)
             const bool continued = *type == kFileHeader && (*flags & kSplitBefore);
             return VolumeHeaders{continued || !*firstVolume, true};
         }
-        reader = Reader(bytes, end);
+        reader = HeaderReader(bytes, end);
         if (!reader.skip(dataSize))
             return std::nullopt;
     }

@@ -43,6 +43,17 @@ std::int64_t BlockFile::read(char* buffer, std::size_t size)
     return got;
 }
 
+std::int64_t BlockFile::readAt(std::uint64_t offset, char* buffer, std::size_t size)
+{
+    ssize_t got;
+    do
+        got = ::pread(static_cast<int>(handle_), buffer, size, static_cast<off_t>(offset));
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        error_ = static_cast<unsigned long>(errno);
+    return got;
+}
+
 bool BlockFile::write(const char* data, std::size_t size)
 {
     while (size > 0) {

@@ -55,6 +55,21 @@ std::int64_t BlockFile::read(char* buffer, std::size_t size)
     return got;
 }
 
+std::int64_t BlockFile::readAt(std::uint64_t offset, char* buffer, std::size_t size)
+{
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(offset);
+    place.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!ReadFile(AsHandle(handle_), buffer, static_cast<DWORD>(size), &got, &place)) {
+        if (GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
+        error_ = GetLastError();
+        return -1;
+    }
+    return got;
+}
+
 bool BlockFile::write(const char* data, std::size_t size)
 {
     DWORD written = 0;

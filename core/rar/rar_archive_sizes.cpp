@@ -1,0 +1,183 @@
+#include "core/rar/rar_archive_sizes.h"
+
+#include "core/rar/rar_header_reader.h"
+#include "platform/block_file.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace quillon::rar {
+namespace {
+
+// Headers of small files lie close together: one read brings in hundreds.
+constexpr std::size_t kWindowBytes = 64 * 1024;
+
+// The bytes of a file at a place, read through a window that moves on only
+// when a header lies outside it.
+class HeaderWindow {
+public:
+    explicit HeaderWindow(platform::BlockFile& file) : file_(file) {}
+
+    // Exactly `size` bytes from `offset`; nothing when the file ends first
+    // or the read fails.
+    std::optional<std::string_view> bytes(std::uint64_t offset, std::size_t size)
+    {
+        if (offset < start_ || offset - start_ > window_.size() || window_.size() - (offset - start_) < size) {
+            window_.resize(std::max(kWindowBytes, size));
+            const std::int64_t got = file_.readAt(offset, window_.data(), window_.size());
+            window_.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+            start_ = offset;
+            if (window_.size() < size)
+                return std::nullopt;
+        }
+        return std::string_view(window_).substr(static_cast<std::size_t>(offset - start_), size);
+    }
+
+private:
+    platform::BlockFile& file_;
+    std::string window_;
+    std::uint64_t start_ = 0;
+};
+
+bool Advance(std::uint64_t& position, std::uint64_t header, std::uint64_t data)
+{
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    if (header > kMax - position || data > kMax - position - header)
+        return false;
+    position += header + data;
+    return true;
+}
+
+std::optional<ArchiveSizes> Walk4(HeaderWindow& file)
+{
+    constexpr int kMainHeader = 0x73, kFileHeader = 0x74, kServiceHeader = 0x7A, kEndOfArchive = 0x7B;
+    constexpr std::uint64_t kVolume = 0x0001, kEncryptedHeaders = 0x0080;
+    constexpr std::uint64_t kSplit = 0x0003, kDirectoryWindow = 0x00E0, kLargeFile = 0x0100, kLongBlock = 0x8000;
+    constexpr std::uint64_t kUnknownSize = 0xFFFFFFFF, kFolderAttribute = 0x10;
+    ArchiveSizes sizes;
+    std::uint64_t position = kSignature4.size();
+    for (bool first = true;; first = false) {
+        const std::optional<std::string_view> start = file.bytes(position, 7);
+        if (!start)
+            return std::nullopt;
+        HeaderReader fields(*start);
+        const auto crc = fields.little(2), type = fields.little(1), flags = fields.little(2), size = fields.little(2);
+        if (*size < 7)
+            return std::nullopt;
+        const std::optional<std::string_view> header = file.bytes(position, static_cast<std::size_t>(*size));
+        if (!header || (Crc32(header->substr(2)) & 0xFFFF) != *crc)
+            return std::nullopt;
+        if (first && (*type != kMainHeader || (*flags & (kVolume | kEncryptedHeaders))))
+            return std::nullopt;
+        if (*type == kEndOfArchive)
+            return sizes;
+
+        HeaderReader body(*header, 7);
+        std::uint64_t data = 0;
+        if (*type == kFileHeader || *type == kServiceHeader) {
+            const auto packed = body.little(4), unpacked = body.little(4);
+            const auto version = HeaderReader(*header, 24).little(1), attributes = HeaderReader(*header, 28).little(4);
+            HeaderReader high(*header, 32);
+            const auto highPacked = (*flags & kLargeFile) ? high.little(4) : 0, highUnpacked = (*flags & kLargeFile) ? high.little(4) : 0;
+            if (!packed || !unpacked || !version || !attributes || !highPacked || !highUnpacked)
+                return std::nullopt;
+            data = *packed | *highPacked << 32;
+            if (*type == kFileHeader) {
+                if ((*flags & kSplit) || *unpacked == kUnknownSize)
+                    return std::nullopt;
+                const bool folder = (*flags & kDirectoryWindow) == kDirectoryWindow
+                    || (*version < 20 && (*attributes & kFolderAttribute));
+                if (!folder) {
+                    sizes.bytes += *unpacked | *highUnpacked << 32;
+                    ++sizes.files;
+                }
+            }
+        } else if (*flags & kLongBlock) {
+            const auto added = body.little(4);
+            if (!added)
+                return std::nullopt;
+            data = *added;
+        }
+        if (!Advance(position, *size, data))
+            return std::nullopt;
+    }
+}
+
+std::optional<ArchiveSizes> Walk5(HeaderWindow& file)
+{
+    constexpr std::uint64_t kMainHeader = 1, kFileHeader = 2, kEndOfArchive = 5;
+    constexpr std::uint64_t kExtraArea = 0x0001, kDataArea = 0x0002, kSplit = 0x0018;
+    constexpr std::uint64_t kVolume = 0x0001, kNotLastVolume = 0x0001;
+    constexpr std::uint64_t kFolder = 0x0001, kUnknownSize = 0x0008;
+    // The library reads no larger header.
+    constexpr std::uint64_t kLargestHeader = 0x200000;
+    ArchiveSizes sizes;
+    std::uint64_t position = kSignature5.size();
+    for (bool first = true;; first = false) {
+        // The CRC, then the header's size in at most three bytes.
+        const std::optional<std::string_view> start = file.bytes(position, 7);
+        if (!start)
+            return std::nullopt;
+        HeaderReader sizeField(*start, 4);
+        const auto size = sizeField.vint();
+        if (!size || *size == 0 || *size > kLargestHeader)
+            return std::nullopt;
+        const std::size_t headerBytes = sizeField.at() + static_cast<std::size_t>(*size);
+        const std::optional<std::string_view> header = file.bytes(position, headerBytes);
+        if (!header || Crc32(header->substr(4)) != HeaderReader(*header).little(4))
+            return std::nullopt;
+
+        HeaderReader fields(*header, sizeField.at());
+        const auto type = fields.vint(), flags = fields.vint();
+        if (!type || !flags || ((*flags & kExtraArea) && !fields.vint()))
+            return std::nullopt;
+        std::uint64_t data = 0;
+        if (*flags & kDataArea) {
+            const auto area = fields.vint();
+            if (!area)
+                return std::nullopt;
+            data = *area;
+        }
+        if (first) {
+            const auto archiveFlags = fields.vint();
+            if (*type != kMainHeader || !archiveFlags || (*archiveFlags & kVolume))
+                return std::nullopt;
+        } else if (*type == kEndOfArchive) {
+            const auto endFlags = fields.vint();
+            if (!endFlags || (*endFlags & kNotLastVolume))
+                return std::nullopt;
+            return sizes;
+        } else if (*type == kFileHeader) {
+            const auto fileFlags = fields.vint(), unpacked = fields.vint();
+            if (!fileFlags || !unpacked || (*flags & kSplit) || (*fileFlags & kUnknownSize))
+                return std::nullopt;
+            if (!(*fileFlags & kFolder)) {
+                sizes.bytes += *unpacked;
+                ++sizes.files;
+            }
+        }
+        if (!Advance(position, headerBytes, data))
+            return std::nullopt;
+    }
+}
+
+}
+
+std::optional<ArchiveSizes> ReadPlainArchiveSizes(std::string_view path)
+{
+    platform::BlockFile archive = platform::BlockFile::OpenSource(path);
+    if (!archive.isOpen())
+        return std::nullopt;
+    HeaderWindow file(archive);
+    const std::optional<std::string_view> signature = file.bytes(0, kSignature5.size());
+    if (!signature)
+        return std::nullopt;
+    if (signature->starts_with(kSignature5))
+        return Walk5(file);
+    if (signature->starts_with(kSignature4))
+        return Walk4(file);
+    return std::nullopt;
+}
+
+}
