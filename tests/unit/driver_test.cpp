@@ -115,6 +115,28 @@ TEST_F(DriverTest, OldNamingReleaseInPlaceEndsAllOkWithVolumesGone)
     EXPECT_EQ(names(release), (std::vector<std::string>{"Old.Show.S01E01-GRP.mkv", "old.show.s01e01-grp.nfo"}));
 }
 
+// An item that ends without being handled and without an error (here an .nfo
+// copy that cannot replace a folder of its name) leaves the row All OK, but
+// nothing is cleaned up and the row gets no "All OK" line.
+TEST_F(DriverTest, ItemLeftUnhandledWithoutAnErrorEndsAllOkWithoutCleanup)
+{
+    const std::string release = copy("release/Old.Show.S01E01-GRP");
+    CListItem& row = addRow(release, kItemFolder, true);
+    extractTo(row, out());
+    fs::create_directories(fs::u8path(out()) / "Old.Show.S01E01-GRP" / "old.show.s01e01-grp.nfo");
+
+    run();
+
+    EXPECT_EQ(row.state, StateAllOk) << row.statusText;
+    EXPECT_TRUE(row.errorReport.empty()) << row.errorReport[0].message;
+    EXPECT_TRUE(row.cleanupReport.empty());
+    EXPECT_EQ(names(release).size(), 7u);
+    EXPECT_TRUE(fs::exists(fs::u8path(out()) / "Old.Show.S01E01-GRP" / "Old.Show.S01E01-GRP.mkv"));
+    const auto verdicts = host.linesOfKind(200);
+    EXPECT_EQ(std::count(verdicts.begin(), verdicts.end(), "Completed OK"), 1);
+    EXPECT_EQ(std::count(verdicts.begin(), verdicts.end(), "All OK"), 0);
+}
+
 TEST_F(DriverTest, DamagedArchiveFailsAndNothingIsDeleted)
 {
     const std::string archive = copy("rar5/damaged-data.rar");
