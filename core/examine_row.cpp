@@ -2,6 +2,7 @@
 
 #include "core/file_information.h"
 #include "core/path_names.h"
+#include "core/rar/rar_volume_headers.h"
 #include "platform/file_access.h"
 #include "settings/row_options.h"
 
@@ -39,9 +40,6 @@ bool IsOneOf(const std::string& extension, std::initializer_list<std::string_vie
 {
     return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
-
-// The bytes a RAR file's first headers are read from.
-constexpr std::size_t kRarHeadersRead = 4096;
 
 // Files that classify() takes for something else before it asks whether
 // they are RAR: they are only tested, not read.
@@ -107,7 +105,7 @@ public:
     void examineFile(const std::string& path)
     {
         // The open that tests the file also reads the start a RAR volume answers from.
-        const platform::FileStart start = platform::ReadFileStart(path, MayBeRar(path) ? kRarHeadersRead : 0);
+        const platform::FileStart start = platform::ReadFileStart(path, MayBeRar(path) ? rar::kVolumeStartBytes : 0);
         if (!start.probe.opened) {
             std::string message = path;
             if (!start.probe.errorText.empty())

@@ -37,12 +37,15 @@ Inspection Inspect(std::string_view path, const RarMessageSink& messages, std::s
     Inspection result;
     // Most files answer from their first block; an open through the library
     // costs far more than reading it.
-    const std::optional<rar::VolumeHeaders> headers =
-        fileStart.empty() ? rar::ReadVolumeHeaders(path) : rar::ParseVolumeHeaders(fileStart);
-    if (headers) {
+    const rar::VolumeStart start = fileStart.empty() ? rar::ReadVolumeStart(path) : rar::ParseVolumeStart(fileStart);
+    if (start.headers) {
         result.opened = result.rar = true;
-        result.notFirstVolume = headers->notFirstVolume;
-        result.newNumbering = headers->newNumbering;
+        result.notFirstVolume = start.headers->notFirstVolume;
+        result.newNumbering = start.headers->newNumbering;
+        return result;
+    }
+    if (start.noArchive) {
+        result.opened = true;
         return result;
     }
     try {
@@ -163,8 +166,9 @@ std::string FirstVolumeFrom(std::string_view path, const Inspection& inspection,
 
     const bool newNumbering = inspection.newNumbering && ExtensionOf(path) == "rar";
     FirstVolumeName formed = FormFirstVolumeName(path, newNumbering);
-    if (!IsFile(formed.path))
-        formed.path = LibraryFallback(formed.path, messages);
+    if (IsFile(formed.path))
+        return formed.path;
+    formed.path = LibraryFallback(formed.path, messages);
     if (searchFallback && !IsFile(formed.path))
         return PrefixAndLengthSearch(formed);
     return formed.path;

@@ -26,7 +26,8 @@ std::string FirstVolumeOf(std::string_view path, bool searchFallback, const RarM
 
 // IsRarArchive and, for a RAR archive, FirstVolumeOf with the search
 // fallback, from one look into the file; nothing for no RAR archive.
-// `fileStart` may hold the file's first bytes, read already by the caller.
+// `fileStart` may hold the file's first rar::kVolumeStartBytes bytes (fewer:
+// the whole file), read already by the caller.
 std::optional<std::string> RarItemFirstVolume(std::string_view path, const RarMessageSink& messages,
                                               std::string_view fileStart = {});
 

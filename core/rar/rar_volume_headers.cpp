@@ -9,10 +9,6 @@ namespace quillon::rar {
 
 namespace {
 
-// Enough for the main header, a comment and the first file header of
-// every archive the rar program writes without a large comment.
-constexpr std::size_t kBytesRead = 4096;
-
 std::optional<VolumeHeaders> Parse4(std::string_view bytes)
 {
     constexpr int kMainHeader = 0x73, kFileHeader = 0x74, kEndOfArchive = 0x7B;
@@ -126,12 +122,22 @@ std::optional<VolumeHeaders> ParseVolumeHeaders(std::string_view start)
     return std::nullopt;
 }
 
-std::optional<VolumeHeaders> ReadVolumeHeaders(std::string_view path)
+VolumeStart ParseVolumeStart(std::string_view start)
 {
-    const platform::FileStart start = platform::ReadFileStart(path, kBytesRead);
+    VolumeStart answer;
+    answer.headers = ParseVolumeHeaders(start);
+    // Every signature begins "Rar!\x1a\x07", but for the oldest archives' "RE~^".
+    answer.noArchive = !answer.headers && start.size() < kVolumeStartBytes
+        && start.find("Rar!\x1a\x07") == std::string_view::npos && start.find("RE~^") == std::string_view::npos;
+    return answer;
+}
+
+VolumeStart ReadVolumeStart(std::string_view path)
+{
+    const platform::FileStart start = platform::ReadFileStart(path, kVolumeStartBytes);
     if (!start.probe.opened)
-        return std::nullopt;
-    return ParseVolumeHeaders(start.bytes);
+        return {};
+    return ParseVolumeStart(start.bytes);
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -11,15 +12,32 @@ struct VolumeHeaders {
     bool newNumbering = false;
 };
 
-// Reads the signature, the main header and the first file header straight
-// from the start of the file, the common case of a plain archive or volume,
-// without the library's per-open cost. Nothing when the answer is not plain
-// from there (no signature at the start, a self-extractor, a bad header
-// checksum, headers beyond the first block read, an old volume without the
-// first-volume flag): the library decides those.
-std::optional<VolumeHeaders> ReadVolumeHeaders(std::string_view path);
+// The bytes of a file's start the answers below are read from.
+inline constexpr std::size_t kVolumeStartBytes = 4096;
 
-// The same on bytes already read, for tests.
+// What the start of a file says of it as a RAR archive or volume.
+struct VolumeStart {
+    // The signature, the main header and the first file header straight from
+    // the start of the file, the common case of a plain archive or volume,
+    // without the library's per-open cost. Nothing when the answer is not
+    // plain from there (no signature at the start, a self-extractor, a bad
+    // header checksum, headers beyond the first block read, an old volume
+    // without the first-volume flag): the library decides those.
+    std::optional<VolumeHeaders> headers;
+    // The start is the whole file and holds no RAR signature anywhere: the
+    // library, which looks for one through a file's start, finds no archive
+    // either. Most files of a release that are not archives are small.
+    bool noArchive = false;
+};
+
+// Reads the start of the file; nothing known when it cannot be read.
+VolumeStart ReadVolumeStart(std::string_view path);
+
+// The same on the first kVolumeStartBytes bytes of a file, fewer when that
+// is the whole file, read already.
+VolumeStart ParseVolumeStart(std::string_view start);
+
+// The headers alone, for tests.
 std::optional<VolumeHeaders> ParseVolumeHeaders(std::string_view start);
 
 }

@@ -5,6 +5,7 @@
 
 #include "core/rar/rar_archive.h"
 #include "support/fixtures.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ std::string ReadStart(const std::filesystem::path& path)
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
-    return bytes.str().substr(0, 4096);
+    return bytes.str().substr(0, kVolumeStartBytes);
 }
 
 TEST(VolumeHeaders, AgreeWithTheLibraryOnEveryFixtureArchive)
@@ -62,7 +63,7 @@ TEST(VolumeHeaders, AgreeWithTheLibraryOnEveryFixtureArchive)
         const std::string path = Utf8(entry.path());
         if (!entry.is_regular_file() || ReadStart(entry.path()).rfind("Rar!", 0) != 0)
             continue;
-        const std::optional<VolumeHeaders> quick = ReadVolumeHeaders(path);
+        const std::optional<VolumeHeaders> quick = ReadVolumeStart(path).headers;
         if (!quick)
             continue;
         ++answered;
@@ -84,7 +85,7 @@ TEST(VolumeHeaders, LaterVolumesInBothFormatsAndNamings)
     for (const Case& c : {Case{"rar4/newnaming/set.part1.rar", false, true}, Case{"rar4/newnaming/set.part2.rar", true, true},
                           Case{"rar4/oldnaming/set.rar", false, false}, Case{"rar4/oldnaming/set.r01", true, false},
                           Case{"rar5/newnaming/set.part3.rar", true, true}, Case{"rar5/single.rar", false, true}}) {
-        const std::optional<VolumeHeaders> headers = ReadVolumeHeaders(Utf8(test::fixturePath(c.file)));
+        const std::optional<VolumeHeaders> headers = ReadVolumeStart(Utf8(test::fixturePath(c.file))).headers;
         ASSERT_TRUE(headers) << c.file;
         EXPECT_EQ(headers->notFirstVolume, c.notFirst) << c.file;
         EXPECT_EQ(headers->newNumbering, c.newNumbering) << c.file;
@@ -103,7 +104,50 @@ TEST(VolumeHeaders, LeaveToTheLibraryWhatIsNotPlain)
     EXPECT_FALSE(ParseVolumeHeaders(volume.substr(0, 20))) << "cut short";
     EXPECT_FALSE(ParseVolumeHeaders("Rar!\x1a\x07")) << "signature only";
     EXPECT_FALSE(ParseVolumeHeaders("")) << "empty";
-    EXPECT_FALSE(ReadVolumeHeaders(Utf8(test::fixturePath("rar5") / "no-such.rar")));
+    const VolumeStart missing = ReadVolumeStart(Utf8(test::fixturePath("rar5") / "no-such.rar"));
+    EXPECT_FALSE(missing.headers);
+    EXPECT_FALSE(missing.noArchive) << "a file that cannot be read is the library's to report";
+}
+
+struct SmallFile {
+    const char* name;
+    std::string bytes;
+    bool noArchive;
+};
+
+class SmallFileStart : public testing::TestWithParam<SmallFile> {};
+
+// A start read whole with no signature in it is answered at once, and only
+// where the library, opening the file, finds no archive either.
+TEST_P(SmallFileStart, IsNoArchiveOnlyWhenTheLibraryFindsNone)
+{
+    const SmallFile& c = GetParam();
+    const VolumeStart start = ParseVolumeStart(c.bytes);
+    EXPECT_EQ(start.noArchive, c.noArchive);
+    if (!start.noArchive)
+        return;
+    test::TempDir dir;
+    const std::filesystem::path file = dir.path() / "file.r05";
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    Silent events;
+    RarArchive archive(Utf8(file), RarOpenMode::ListOneVolume, {}, events);
+    EXPECT_EQ(archive.OpenResult(), RarResult::BadArchive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, SmallFileStart, testing::Values(
+    SmallFile{"Empty", "", true},
+    SmallFile{"Text", "Greetings to all groups.\r\n", true},
+    SmallFile{"AlmostASignature", "Rar!\x1a\x06 and more", true},
+    SmallFile{"NotWhole", std::string(kVolumeStartBytes, 'x'), false},
+    SmallFile{"SignatureAfterAProgram", std::string("MZ\x90\0Rar!\x1a\x07\x01\0", 12) + "data", false},
+    SmallFile{"OldestSignature", "RE~^ and more", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VolumeStart, PlainVolumeIsNeverNoArchive)
+{
+    const VolumeStart start = ParseVolumeStart(ReadStart(test::fixturePath("rar5/single.rar")));
+    EXPECT_TRUE(start.headers);
+    EXPECT_FALSE(start.noArchive);
 }
 
 }
