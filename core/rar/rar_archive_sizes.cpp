@@ -76,10 +76,15 @@ std::optional<ArchiveSizes> Walk4(HeaderWindow& file)
         HeaderReader body(*header, 7);
         std::uint64_t data = 0;
         if (*type == kFileHeader || *type == kServiceHeader) {
+            // Packed and unpacked size, at fixed places the version needed and
+            // the attributes, then the high halves of the sizes of a large file.
             const auto packed = body.little(4), unpacked = body.little(4);
-            const auto version = HeaderReader(*header, 24).little(1), attributes = HeaderReader(*header, 28).little(4);
+            const auto version = HeaderReader(*header, 24).little(1);
+            const auto attributes = HeaderReader(*header, 28).little(4);
             HeaderReader high(*header, 32);
-            const auto highPacked = (*flags & kLargeFile) ? high.little(4) : 0, highUnpacked = (*flags & kLargeFile) ? high.little(4) : 0;
+            const bool large = (*flags & kLargeFile) != 0;
+            const std::optional<std::uint64_t> highPacked = large ? high.little(4) : 0;
+            const std::optional<std::uint64_t> highUnpacked = large ? high.little(4) : 0;
             if (!packed || !unpacked || !version || !attributes || !highPacked || !highUnpacked)
                 return std::nullopt;
             data = *packed | *highPacked << 32;
