@@ -111,9 +111,7 @@ std::optional<ArchiveSizes> Walk4(HeaderWindow& file)
 
 std::optional<ArchiveSizes> Walk5(HeaderWindow& file)
 {
-    constexpr std::uint64_t kMainHeader = 1, kFileHeader = 2, kEndOfArchive = 5;
-    constexpr std::uint64_t kExtraArea = 0x0001, kDataArea = 0x0002, kSplit = 0x0018;
-    constexpr std::uint64_t kVolume = 0x0001, kNotLastVolume = 0x0001;
+    constexpr std::uint64_t kSplit = 0x0018, kVolume = 0x0001, kNotLastVolume = 0x0001;
     constexpr std::uint64_t kFolder = 0x0001, kUnknownSize = 0x0008;
     // The library reads no larger header.
     constexpr std::uint64_t kLargestHeader = 0x200000;
@@ -134,35 +132,28 @@ std::optional<ArchiveSizes> Walk5(HeaderWindow& file)
             return std::nullopt;
 
         HeaderReader fields(*header, sizeField.at());
-        const auto type = fields.vint(), flags = fields.vint();
-        if (!type || !flags || ((*flags & kExtraArea) && !fields.vint()))
+        const std::optional<CommonHeader5> common = ReadCommonHeader5(fields);
+        if (!common)
             return std::nullopt;
-        std::uint64_t data = 0;
-        if (*flags & kDataArea) {
-            const auto area = fields.vint();
-            if (!area)
-                return std::nullopt;
-            data = *area;
-        }
         if (first) {
             const auto archiveFlags = fields.vint();
-            if (*type != kMainHeader || !archiveFlags || (*archiveFlags & kVolume))
+            if (common->type != kMainHeader5 || !archiveFlags || (*archiveFlags & kVolume))
                 return std::nullopt;
-        } else if (*type == kEndOfArchive) {
+        } else if (common->type == kEndOfArchive5) {
             const auto endFlags = fields.vint();
             if (!endFlags || (*endFlags & kNotLastVolume))
                 return std::nullopt;
             return sizes;
-        } else if (*type == kFileHeader) {
+        } else if (common->type == kFileHeader5) {
             const auto fileFlags = fields.vint(), unpacked = fields.vint();
-            if (!fileFlags || !unpacked || (*flags & kSplit) || (*fileFlags & kUnknownSize))
+            if (!fileFlags || !unpacked || (common->flags & kSplit) || (*fileFlags & kUnknownSize))
                 return std::nullopt;
             if (!(*fileFlags & kFolder)) {
                 sizes.bytes += *unpacked;
                 ++sizes.files;
             }
         }
-        if (!Advance(position, headerBytes, data))
+        if (!Advance(position, headerBytes, common->dataSize))
             return std::nullopt;
     }
 }

@@ -22,4 +22,20 @@ std::uint32_t Crc32(std::string_view bytes)
     return crc ^ 0xFFFFFFFFu;
 }
 
+std::optional<CommonHeader5> ReadCommonHeader5(HeaderReader& fields)
+{
+    constexpr std::uint64_t kExtraArea = 0x0001, kDataArea = 0x0002;
+    const auto type = fields.vint(), flags = fields.vint();
+    if (!type || !flags || ((*flags & kExtraArea) && !fields.vint()))
+        return std::nullopt;
+    CommonHeader5 header{*type, *flags, 0};
+    if (*flags & kDataArea) {
+        const auto dataSize = fields.vint();
+        if (!dataSize)
+            return std::nullopt;
+        header.dataSize = *dataSize;
+    }
+    return header;
+}
+
 }

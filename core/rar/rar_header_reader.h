@@ -56,4 +56,19 @@ private:
     std::size_t at_;
 };
 
+// RAR 5 header types.
+inline constexpr std::uint64_t kMainHeader5 = 1, kFileHeader5 = 2, kEncryptionHeader5 = 4, kEndOfArchive5 = 5;
+
+// What every RAR 5 header holds after its CRC and size: its type, its flags
+// and the size of the data area that follows it (0 when there is none).
+struct CommonHeader5 {
+    std::uint64_t type = 0;
+    std::uint64_t flags = 0;
+    std::uint64_t dataSize = 0;
+};
+
+// Reads those fields and leaves `fields` on the header's own; nothing when
+// the header ends first.
+std::optional<CommonHeader5> ReadCommonHeader5(HeaderReader& fields);
+
 }

@@ -54,9 +54,7 @@ std::optional<VolumeHeaders> Parse4(std::string_view bytes)
 
 std::optional<VolumeHeaders> Parse5(std::string_view bytes)
 {
-    constexpr std::uint64_t kMainHeader = 1, kFileHeader = 2, kEncryption = 4, kEndOfArchive = 5;
-    constexpr std::uint64_t kExtraArea = 0x0001, kDataArea = 0x0002, kSplitBefore = 0x0008;
-    constexpr std::uint64_t kVolume = 0x0001, kVolumeNumber = 0x0002;
+    constexpr std::uint64_t kSplitBefore = 0x0008, kVolume = 0x0001, kVolumeNumber = 0x0002;
     HeaderReader reader(bytes, kSignature5.size());
     std::optional<bool> firstVolume;
     for (int block = 0; block < 16; ++block) {
@@ -68,24 +66,15 @@ std::optional<VolumeHeaders> Parse5(std::string_view bytes)
         const std::size_t end = reader.at() + static_cast<std::size_t>(*size);
         if (Crc32(bytes.substr(sizeAt, end - sizeAt)) != *crc)
             return std::nullopt;
-        const auto type = reader.vint(), flags = reader.vint();
-        if (!type || !flags)
+        const std::optional<CommonHeader5> header = ReadCommonHeader5(reader);
+        if (!header)
             return std::nullopt;
-        if ((*flags & kExtraArea) && !reader.vint())
-            return std::nullopt;
-        std::uint64_t dataSize = 0;
-        if (*flags & kDataArea) {
-            const auto data = reader.vint();
-            if (!data)
-                return std::nullopt;
-            dataSize = *data;
-        }
         if (!firstVolume) {
             // Encrypted headers: only the password opens them; the set's
             // place stays unknown, as the library reports it.
-            if (*type == kEncryption)
+            if (header->type == kEncryptionHeader5)
                 return VolumeHeaders{false, false};
-            if (*type != kMainHeader)
+            if (header->type != kMainHeader5)
                 return std::nullopt;
             const auto archiveFlags = reader.vint();
             if (!archiveFlags)
@@ -100,12 +89,12 @@ std::optional<VolumeHeaders> Parse5(std::string_view bytes)
                 number = *read;
             }
             firstVolume = number == 0;
-        } else if (*type == kFileHeader || *type == kEndOfArchive) {
-            const bool continued = *type == kFileHeader && (*flags & kSplitBefore);
+        } else if (header->type == kFileHeader5 || header->type == kEndOfArchive5) {
+            const bool continued = header->type == kFileHeader5 && (header->flags & kSplitBefore);
             return VolumeHeaders{continued || !*firstVolume, true};
         }
         reader = HeaderReader(bytes, end);
-        if (!reader.skip(dataSize))
+        if (!reader.skip(header->dataSize))
             return std::nullopt;
     }
     return std::nullopt;

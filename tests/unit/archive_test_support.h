@@ -4,11 +4,14 @@
 
 #include "core/extraction_host.h"
 #include "core/quick_extract_host.h"
+#include "core/rar/rar_archive.h"
 #include "core/rar/unrar_callback.h"
 #include "support/fixtures.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,20 @@ inline std::string Utf8Path(std::filesystem::path path)
     path.make_preferred();
     return utf8(path);
 }
+
+// Every byte of a file.
+inline std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Listing and inspecting through the library, with nobody to tell.
+class NoArchiveEvents : public rar::RarArchiveEvents {
+    void OnNextVolume(const std::string&) override {}
+    void OnMissingVolume(const std::string&) override {}
+    bool OnData(std::size_t) override { return false; }
+};
 
 // Every regular file below `root`, as paths relative to it with "/".
 inline std::vector<std::string> FilesBelow(const std::filesystem::path& root)

@@ -4,6 +4,7 @@
 #include "core/rar/rar_archive_sizes.h"
 
 #include "core/rar/rar_archive.h"
+#include "archive_test_support.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 
@@ -11,21 +12,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace quillon::rar {
 namespace {
 
-class Silent : public RarArchiveEvents {
-    void OnNextVolume(const std::string&) override {}
-    void OnMissingVolume(const std::string&) override {}
-    bool OnData(std::size_t) override { return false; }
-};
-
 // What measuring through the library finds: nothing when it fails anywhere.
 std::optional<ArchiveSizes> LibrarySizes(const std::string& path)
 {
-    Silent events;
+    test::NoArchiveEvents events;
     RarArchive archive(path, RarOpenMode::List, {}, events);
     if (!archive.IsOpen())
         return std::nullopt;
@@ -44,12 +38,6 @@ std::optional<ArchiveSizes> LibrarySizes(const std::string& path)
     }
 }
 
-std::string Bytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
 void Write(const std::filesystem::path& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -59,7 +47,7 @@ TEST(PlainArchiveSizes, AgreeWithTheLibraryOnEveryFixtureArchive)
 {
     int answered = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(test::fixturePath(""))) {
-        if (!entry.is_regular_file() || Bytes(entry.path()).rfind("Rar!", 0) != 0)
+        if (!entry.is_regular_file() || test::FileBytes(entry.path()).rfind("Rar!", 0) != 0)
             continue;
         const std::string path = test::utf8(entry.path());
         const std::optional<ArchiveSizes> quick = ReadPlainArchiveSizes(path);
@@ -121,7 +109,7 @@ TEST(PlainArchiveSizes, LeaveCutAndBentArchivesToTheLibrary)
 {
     test::TempDir dir;
     for (const char* name : {"rar4/many-files.rar", "rar5/many-files.rar"}) {
-        const std::string whole = Bytes(test::fixturePath(name));
+        const std::string whole = test::FileBytes(test::fixturePath(name));
         const std::filesystem::path copy = dir.path() / "copy.rar";
         for (std::size_t length : {std::size_t{8}, std::size_t{40}, whole.size() / 2, whole.size() - 1}) {
             Write(copy, whole.substr(0, length));

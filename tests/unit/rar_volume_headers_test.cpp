@@ -4,6 +4,7 @@
 #include "core/rar/rar_volume_headers.h"
 
 #include "core/rar/rar_archive.h"
+#include "archive_test_support.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 
@@ -11,21 +12,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace quillon::rar {
 namespace {
 
-class Silent : public RarArchiveEvents {
-    void OnNextVolume(const std::string&) override {}
-    void OnMissingVolume(const std::string&) override {}
-    bool OnData(std::size_t) override { return false; }
-};
-
 // The library's answer for one volume, as inspecting a file asks it.
 std::optional<VolumeHeaders> LibraryAnswer(const std::string& path)
 {
-    Silent events;
+    test::NoArchiveEvents events;
     RarArchive archive(path, RarOpenMode::ListOneVolume, {}, events);
     if (archive.OpenResult() == RarResult::MissingPassword)
         return VolumeHeaders{false, false};
@@ -42,25 +36,16 @@ std::optional<VolumeHeaders> LibraryAnswer(const std::string& path)
     return answer;
 }
 
-std::string Utf8(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 std::string ReadStart(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str().substr(0, kVolumeStartBytes);
+    return test::FileBytes(path).substr(0, kVolumeStartBytes);
 }
 
 TEST(VolumeHeaders, AgreeWithTheLibraryOnEveryFixtureArchive)
 {
     int answered = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(test::fixturePath(""))) {
-        const std::string path = Utf8(entry.path());
+        const std::string path = test::utf8(entry.path());
         if (!entry.is_regular_file() || ReadStart(entry.path()).rfind("Rar!", 0) != 0)
             continue;
         const std::optional<VolumeHeaders> quick = ReadVolumeStart(path).headers;
@@ -85,7 +70,7 @@ TEST(VolumeHeaders, LaterVolumesInBothFormatsAndNamings)
     for (const Case& c : {Case{"rar4/newnaming/set.part1.rar", false, true}, Case{"rar4/newnaming/set.part2.rar", true, true},
                           Case{"rar4/oldnaming/set.rar", false, false}, Case{"rar4/oldnaming/set.r01", true, false},
                           Case{"rar5/newnaming/set.part3.rar", true, true}, Case{"rar5/single.rar", false, true}}) {
-        const std::optional<VolumeHeaders> headers = ReadVolumeStart(Utf8(test::fixturePath(c.file))).headers;
+        const std::optional<VolumeHeaders> headers = ReadVolumeStart(test::utf8(test::fixturePath(c.file))).headers;
         ASSERT_TRUE(headers) << c.file;
         EXPECT_EQ(headers->notFirstVolume, c.notFirst) << c.file;
         EXPECT_EQ(headers->newNumbering, c.newNumbering) << c.file;
@@ -104,7 +89,7 @@ TEST(VolumeHeaders, LeaveToTheLibraryWhatIsNotPlain)
     EXPECT_FALSE(ParseVolumeHeaders(volume.substr(0, 20))) << "cut short";
     EXPECT_FALSE(ParseVolumeHeaders("Rar!\x1a\x07")) << "signature only";
     EXPECT_FALSE(ParseVolumeHeaders("")) << "empty";
-    const VolumeStart missing = ReadVolumeStart(Utf8(test::fixturePath("rar5") / "no-such.rar"));
+    const VolumeStart missing = ReadVolumeStart(test::utf8(test::fixturePath("rar5") / "no-such.rar"));
     EXPECT_FALSE(missing.headers);
     EXPECT_FALSE(missing.noArchive) << "a file that cannot be read is the library's to report";
 }
@@ -129,8 +114,8 @@ TEST_P(SmallFileStart, IsNoArchiveOnlyWhenTheLibraryFindsNone)
     test::TempDir dir;
     const std::filesystem::path file = dir.path() / "file.r05";
     std::ofstream(file, std::ios::binary) << c.bytes;
-    Silent events;
-    RarArchive archive(Utf8(file), RarOpenMode::ListOneVolume, {}, events);
+    test::NoArchiveEvents events;
+    RarArchive archive(test::utf8(file), RarOpenMode::ListOneVolume, {}, events);
     EXPECT_EQ(archive.OpenResult(), RarResult::BadArchive);
 }
 
