@@ -113,11 +113,11 @@ public:
             row_.cleanupReport.push_back({path, std::move(message), {}, 2});
             return;
         }
-        classify(path, start.bytes);
+        classify(path, start);
     }
 
 private:
-    void classify(const std::string& path, std::string_view fileStart)
+    void classify(const std::string& path, const platform::FileStart& fileStart)
     {
         const std::string ext = ExtensionOf(path);
         const std::string lowerCasePath = LowerCase(path);
@@ -144,7 +144,7 @@ private:
             if (keepCovers_)
                 process(path, FileCover);
             deleteLater(path, FileCover);
-        } else if (std::optional<std::string> firstVolume = RarItemFirstVolume(path, messages_, fileStart)) {
+        } else if (std::optional<std::string> firstVolume = RarItemFirstVolume(path, messages_, &fileStart)) {
             if (listedArchives_.insert(LowerCase(*firstVolume)).second)
                 process(*firstVolume, FileRar);
         } else if (ext == "sfv" || ext == "diz") {

@@ -32,12 +32,13 @@ struct Inspection {
 
 // Opens the file the way listing does. Without a password a header-encrypted
 // archive still counts as RAR, but its volume flags stay unknown.
-Inspection Inspect(std::string_view path, const RarMessageSink& messages, std::string_view fileStart = {})
+Inspection Inspect(std::string_view path, const RarMessageSink& messages, const platform::FileStart* fileStart = nullptr)
 {
     Inspection result;
     // Most files answer from their first block; an open through the library
     // costs far more than reading it.
-    const rar::VolumeStart start = fileStart.empty() ? rar::ReadVolumeStart(path) : rar::ParseVolumeStart(fileStart);
+    const rar::VolumeStart start =
+        fileStart ? rar::ParseVolumeStart(fileStart->bytes, fileStart->wholeFile) : rar::ReadVolumeStart(path);
     if (start.headers) {
         result.opened = result.rar = true;
         result.notFirstVolume = start.headers->notFirstVolume;
@@ -187,7 +188,7 @@ std::string FirstVolumeOf(std::string_view path, bool searchFallback, const RarM
 }
 
 std::optional<std::string> RarItemFirstVolume(std::string_view path, const RarMessageSink& messages,
-                                              std::string_view fileStart)
+                                              const platform::FileStart* fileStart)
 {
     const Inspection inspection = Inspect(path, messages, fileStart);
     if (ExtensionOf(path) != "rar" && !IsRar(path, inspection))

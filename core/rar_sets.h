@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_access.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,10 +28,10 @@ std::string FirstVolumeOf(std::string_view path, bool searchFallback, const RarM
 
 // IsRarArchive and, for a RAR archive, FirstVolumeOf with the search
 // fallback, from one look into the file; nothing for no RAR archive.
-// `fileStart` may hold the file's first rar::kVolumeStartBytes bytes (fewer:
-// the whole file), read already by the caller.
+// `start` may hold the file's first rar::kVolumeStartBytes bytes, read
+// already by the caller.
 std::optional<std::string> RarItemFirstVolume(std::string_view path, const RarMessageSink& messages,
-                                              std::string_view fileStart = {});
+                                              const platform::FileStart* start = nullptr);
 
 // Both paths belong to one set: their first volumes are equal ignoring case.
 bool SameRarSet(std::string_view a, std::string_view b, const RarMessageSink& messages);

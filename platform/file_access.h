@@ -28,6 +28,8 @@ OpenProbe ProbeOpenForReading(std::string_view path, Sharing sharing);
 struct FileStart {
     OpenProbe probe;
     std::string bytes;
+    // The read came to the end of the file: `bytes` are all it holds.
+    bool wholeFile = false;
 };
 FileStart ReadFileStart(std::string_view path, std::size_t size);
 

@@ -111,12 +111,12 @@ std::optional<VolumeHeaders> ParseVolumeHeaders(std::string_view start)
     return std::nullopt;
 }
 
-VolumeStart ParseVolumeStart(std::string_view start)
+VolumeStart ParseVolumeStart(std::string_view start, bool wholeFile)
 {
     VolumeStart answer;
     answer.headers = ParseVolumeHeaders(start);
     // Every signature begins "Rar!\x1a\x07", but for the oldest archives' "RE~^".
-    answer.noArchive = !answer.headers && start.size() < kVolumeStartBytes
+    answer.noArchive = !answer.headers && wholeFile
         && start.find("Rar!\x1a\x07") == std::string_view::npos && start.find("RE~^") == std::string_view::npos;
     return answer;
 }
@@ -126,7 +126,7 @@ VolumeStart ReadVolumeStart(std::string_view path)
     const platform::FileStart start = platform::ReadFileStart(path, kVolumeStartBytes);
     if (!start.probe.opened)
         return {};
-    return ParseVolumeStart(start.bytes);
+    return ParseVolumeStart(start.bytes, start.wholeFile);
 }
 
 }

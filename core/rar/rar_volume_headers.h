@@ -33,9 +33,9 @@ struct VolumeStart {
 // Reads the start of the file; nothing known when it cannot be read.
 VolumeStart ReadVolumeStart(std::string_view path);
 
-// The same on the first kVolumeStartBytes bytes of a file, fewer when that
-// is the whole file, read already.
-VolumeStart ParseVolumeStart(std::string_view start);
+// The same on the first kVolumeStartBytes bytes of a file, read already;
+// `wholeFile` when the read came to the file's end.
+VolumeStart ParseVolumeStart(std::string_view start, bool wholeFile);
 
 // The headers alone, for tests.
 std::optional<VolumeHeaders> ParseVolumeHeaders(std::string_view start);

@@ -31,6 +31,7 @@ FileStart ReadFileStart(std::string_view path, std::size_t size)
     FileStart start{{true, {}}, std::string(size, '\0')};
     const ssize_t got = size == 0 ? 0 : ::read(fd, start.bytes.data(), size);
     start.bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    start.wholeFile = got >= 0 && static_cast<std::size_t>(got) < size;
     ::close(fd);
     return start;
 }

@@ -38,9 +38,11 @@ FileStart ReadFileStart(std::string_view path, std::size_t size)
         return {{false, SystemErrorText(GetLastError())}, {}};
     FileStart start{{true, {}}, std::string(size, '\0')};
     DWORD read = 0;
-    if (size == 0 || !ReadFile(file, start.bytes.data(), static_cast<DWORD>(size), &read, nullptr))
+    const bool readOk = size != 0 && ReadFile(file, start.bytes.data(), static_cast<DWORD>(size), &read, nullptr);
+    if (!readOk)
         read = 0;
     start.bytes.resize(read);
+    start.wholeFile = readOk && read < size;
     CloseHandle(file);
     return start;
 }

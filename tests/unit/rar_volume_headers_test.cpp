@@ -97,6 +97,7 @@ TEST(VolumeHeaders, LeaveToTheLibraryWhatIsNotPlain)
 struct SmallFile {
     const char* name;
     std::string bytes;
+    bool wholeFile;
     bool noArchive;
 };
 
@@ -107,7 +108,7 @@ class SmallFileStart : public testing::TestWithParam<SmallFile> {};
 TEST_P(SmallFileStart, IsNoArchiveOnlyWhenTheLibraryFindsNone)
 {
     const SmallFile& c = GetParam();
-    const VolumeStart start = ParseVolumeStart(c.bytes);
+    const VolumeStart start = ParseVolumeStart(c.bytes, c.wholeFile);
     EXPECT_EQ(start.noArchive, c.noArchive);
     if (!start.noArchive)
         return;
@@ -120,17 +121,27 @@ TEST_P(SmallFileStart, IsNoArchiveOnlyWhenTheLibraryFindsNone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, SmallFileStart, testing::Values(
-    SmallFile{"Empty", "", true},
-    SmallFile{"Text", "Greetings to all groups.\r\n", true},
-    SmallFile{"AlmostASignature", "Rar!\x1a\x06 and more", true},
-    SmallFile{"NotWhole", std::string(kVolumeStartBytes, 'x'), false},
-    SmallFile{"SignatureAfterAProgram", std::string("MZ\x90\0Rar!\x1a\x07\x01\0", 12) + "data", false},
-    SmallFile{"OldestSignature", "RE~^ and more", false}),
+    SmallFile{"Empty", "", true, true},
+    SmallFile{"Text", "Greetings to all groups.\r\n", true, true},
+    SmallFile{"AlmostASignature", "Rar!\x1a\x06 and more", true, true},
+    SmallFile{"NotWhole", std::string(kVolumeStartBytes, 'x'), false, false},
+    SmallFile{"ReadFailed", "", false, false},
+    SmallFile{"SignatureAfterAProgram", std::string("MZ\x90\0Rar!\x1a\x07\x01\0", 12) + "data", true, false},
+    SmallFile{"OldestSignature", "RE~^ and more", true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VolumeStart, IsReadWholeOnlyWhenTheFileEndsWithinIt)
+{
+    test::TempDir dir;
+    std::ofstream(dir.path() / "readme.txt", std::ios::binary) << "Greetings";
+    std::ofstream(dir.path() / "large.bin", std::ios::binary) << std::string(kVolumeStartBytes, 'x');
+    EXPECT_TRUE(ReadVolumeStart(test::utf8(dir.path() / "readme.txt")).noArchive);
+    EXPECT_FALSE(ReadVolumeStart(test::utf8(dir.path() / "large.bin")).noArchive);
+}
 
 TEST(VolumeStart, PlainVolumeIsNeverNoArchive)
 {
-    const VolumeStart start = ParseVolumeStart(ReadStart(test::fixturePath("rar5/single.rar")));
+    const VolumeStart start = ParseVolumeStart(ReadStart(test::fixturePath("rar5/single.rar")), false);
     EXPECT_TRUE(start.headers);
     EXPECT_FALSE(start.noArchive);
 }
