@@ -5,6 +5,16 @@ set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
+# A compiler cache outside the build tree makes a fresh clone's build quick
+# when the same sources were compiled before, in this clone or another one:
+# paths are hashed relative to the source tree.
+find_program(QUILLON_CCACHE ccache)
+if(QUILLON_CCACHE)
+  set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${QUILLON_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()
+
 option(QUILLON_WERROR "Treat warnings in Quillon's own code as errors" OFF)
 option(QUILLON_SANITIZE "Build Quillon's own code with AddressSanitizer and UBSan (Linux)" OFF)
 
