@@ -10,7 +10,13 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--test") {
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            return options;
+        } else if (argument == "--version") {
+            options.version = true;
+            return options;
+        } else if (argument == "--test") {
             options.test = true;
         } else if (argument == "--cleanup") {
             options.cleanup = true;

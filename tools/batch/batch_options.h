@@ -8,6 +8,8 @@ namespace quillon::batch {
 
 // The command line of quillon-batch.
 struct BatchOptions {
+    bool help = false;                     // --help, -h: print the usage, do nothing else
+    bool version = false;                  // --version
     bool test = false;
     bool cleanup = false;
     std::optional<std::string> extractTo;  // --to DIR
@@ -18,7 +20,23 @@ struct BatchOptions {
 };
 
 inline constexpr char kUsage[] =
-    "usage: quillon-batch [--test] [--cleanup] [--to DIR | --same-folder] [--preset N] [--password-prompt] PATH...\n";
+    "usage: quillon-batch [--test] [--cleanup] [--to DIR | --same-folder] [--preset N] [--password-prompt] PATH...\n"
+    "       quillon-batch --help | --version\n";
+
+inline constexpr char kHelp[] =
+    "Extracts RAR sets, ZIP archives and release folders with Quillon's engine and settings.\n"
+    "\n"
+    "  --test             test the archives instead of extracting them\n"
+    "  --cleanup          after a good row, move its volumes and release files to the trash\n"
+    "  --to DIR           extract into DIR (made with its parents when missing)\n"
+    "  --same-folder      extract next to each archive\n"
+    "  --preset N         attach preset N (1-20) to every row\n"
+    "  --password-prompt  ask on the terminal when no stored password opens an archive\n"
+    "  -h, --help         show this text\n"
+    "  --version          show the version\n"
+    "\n"
+    "Exit code: 0 every row All OK, 1 a row failed or nothing was done, 2 only cleanup failed,\n"
+    "3 stopped (Ctrl+C), 64 a wrong command line.\n";
 
 // Nothing for a command line that does not parse; `error` then says why.
 std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& arguments, std::string& error);

@@ -8,6 +8,7 @@
 #include "settings/settings_store.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/console_host.h"
+#include "tools/batch/destination_folder.h"
 
 #include <atomic>
 #include <csignal>
@@ -77,6 +78,20 @@ int main(int argc, char** argv)
     if (!options) {
         std::cerr << "quillon-batch: " << error << '\n' << batch::kUsage;
         return 64;
+    }
+    if (options->help) {
+        std::cout << batch::kUsage << '\n' << batch::kHelp;
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "quillon-batch " << QUILLON_VERSION << '\n';
+        return 0;
+    }
+    if (options->extractTo) {
+        if (const std::string failure = batch::MakeDestinationFolder(*options->extractTo); !failure.empty()) {
+            std::cerr << "quillon-batch: " << failure << '\n';
+            return 1;
+        }
     }
 
     settings::SettingsRecord settings;
