@@ -30,6 +30,9 @@ public:
     std::int64_t readAt(std::uint64_t offset, char* buffer, std::size_t size);
     bool write(const char* data, std::size_t size);
     void close();
+    // Closes a written file: 0, or the system's error code when the last of
+    // the data could not be stored.
+    unsigned long finish();
 
 private:
     static constexpr std::intptr_t kClosed = -1;

@@ -11,7 +11,6 @@
 namespace quillon::settings {
 
 constexpr char kDefaultColumnSize[] = "230;43;65;80;70;230;";
-constexpr char kDefaultPasswordPassphrase[] = "{5B7E0D92-3A6C-4F18-B2D9-7C40E1A85F63}";
 
 // Everything the program remembers between runs, while it runs. Each field
 // is named by its registry value in `Settings`; the defaults are the values
@@ -62,6 +61,9 @@ struct SettingsRecord {
 
     std::vector<std::string> history;
     std::vector<PWandLabel> passwords;
+    // Stored passwords that did not decipher at the load: written back
+    // unchanged by every save, never tried.
+    std::vector<StoredPassword> unreadablePasswords;
     std::vector<CPresets> presets;
 
     bool operator==(const SettingsRecord&) const = default;

@@ -93,7 +93,7 @@ void LoadAllSettings(platform::Registry& registry, SettingsRecord& settings, con
     readPassphrase(store, settings.PasswordPassphrase);
 
     store.SetSection("Passwords");
-    LoadPasswords(store, settings.PasswordPassphrase, settings.passwords);
+    LoadPasswords(store, settings.PasswordPassphrase, settings.passwords, settings.unreadablePasswords);
     store.SetSection("Presets");
     LoadPresets(store, settings.presets);
 }
@@ -147,7 +147,7 @@ void SaveAllSettings(platform::Registry& registry, SettingsRecord& settings, con
         SaveHistory(store, settings.history);
     }
     SavePresets(registry, settings.presets);
-    SavePasswords(registry, settings.PasswordPassphrase, settings.passwords);
+    SavePasswords(registry, settings.PasswordPassphrase, settings.passwords, settings.unreadablePasswords);
 }
 
 QuickExtractSettings LoadQuickExtractSettings(platform::Registry& registry)

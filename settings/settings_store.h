@@ -18,7 +18,9 @@ std::string LoadProgramFolder(platform::Registry& registry, std::string_view pro
 // One read pass over `History`, `Settings`, `Passwords` and `Presets`,
 // creating those keys. Missing or mistyped values keep the record's values;
 // `LastUpdateCheck` becomes the current time unless a valid, positive date
-// is stored; a bad `ColumnSize` becomes the default.
+// is stored; a bad `ColumnSize` becomes the default. Passwords that could not
+// be deciphered are kept in `unreadablePasswords`: the caller tells the user
+// (UnreadablePasswordsNotice), and every save writes them back.
 void LoadAllSettings(platform::Registry& registry, SettingsRecord& settings, const FolderTest& isFolder);
 
 // What a save takes from the main window as it stands.

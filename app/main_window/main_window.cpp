@@ -106,6 +106,7 @@ void MainWindow::registerMessages()
     }
     linesChangedMessage_ = RegisterWindowMessageW(L"Quillon.InfoLinesChanged");
     addItemsMessage_ = RegisterWindowMessageW(L"Quillon.AddItemsMessage");
+    passwordNoticeMessage_ = RegisterWindowMessageW(L"Quillon.PasswordListNotice");
 }
 
 bool MainWindow::onInit()
@@ -117,6 +118,9 @@ bool MainWindow::onInit()
     AppendMenuW(systemMenu, MF_STRING, IDM_ABOUT, L"About Quillon...");
 
     settings::LoadAllSettings(platform::userRegistry(), settings_, [](const std::string& path) { return IsFolder(path); });
+    // Told once, after the window is up, so that a preset start is not held.
+    if (!settings_.unreadablePasswords.empty())
+        PostMessageW(hwnd_, passwordNoticeMessage_, 0, 0);
 
     SetWindowTextW(hwnd_, L"Quillon 2.0");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -460,6 +464,11 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
     }
     if (message == addItemsMessage_ && message != 0) {
         showQueuedMessage(static_cast<int>(wParam));
+        return 0;
+    }
+    if (message == passwordNoticeMessage_ && message != 0) {
+        MessageBoxes::instance().show(hwnd_, settings::UnreadablePasswordsNotice(settings_.unreadablePasswords.size()),
+                                      "Quillon", MB_OK | MB_ICONWARNING);
         return 0;
     }
     switch (message) {

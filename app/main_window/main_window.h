@@ -111,6 +111,7 @@ private:
     std::map<EngineMessageId, UINT> engineMessageNumbers_;
     UINT linesChangedMessage_ = 0;
     UINT addItemsMessage_ = 0;
+    UINT passwordNoticeMessage_ = 0;
 
     std::vector<std::string> rawArguments_;
     LaunchRequest launch_;

@@ -14,6 +14,13 @@ if(libzip_fresh)
   quillon_replace_once(${libzip_tree}/lib/zip_dirent.c
     "\tif (de->uncomp_size < 20 /* TODO: constant */) {\n\t    crc_valid = false;\n\t}\n"
     "\tcrc_valid = false;\n")
+  # Info-ZIP writes a Zip64 folder entry with version 1.0 needed in the
+  # central directory and 4.5 in its local header. The version needed says
+  # nothing about whether an entry is whole, so the check that every local
+  # header agrees with its central entry compares everything else.
+  quillon_replace_once(${libzip_tree}/lib/zip_open.c
+    "    if ((central->version_needed < local->version_needed)\n"
+    "    if (false\n")
 endif()
 
 if(WIN32)

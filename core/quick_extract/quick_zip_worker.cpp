@@ -5,9 +5,6 @@
 #include "core/zip/zip_archive.h"
 #include "core/zip/zip_archive_callback_mini.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace quillon {
 namespace {
 
@@ -41,13 +38,12 @@ bool SumEntrySizes(const ZipArchive& archive, QuickExtraction& extraction)
     return true;
 }
 
-// True when no error was recorded.
-bool ExtractEntries(ZipArchive& archive, CZipArchiveCallbackMini& callback, QuickExtraction& extraction)
+// Stops at the first damaged entry; a refused name only skips its entry.
+void ExtractEntries(ZipArchive& archive, QuickExtraction& extraction)
 {
     const std::string& path = extraction.archivePath();
     const std::string& target = extraction.targetFolder();
     QuickExtractProgress& progress = extraction.progress();
-    bool clean = true;
     const std::uint64_t count = archive.EntryCount();
     for (std::uint64_t i = 0; i < count && !extraction.cancelRequested(); ++i) {
         progress.fileDone = 0;
@@ -58,22 +54,13 @@ bool ExtractEntries(ZipArchive& archive, CZipArchiveCallbackMini& callback, Quic
         progress.fileSize = header.size;
         if (!EntryDestination(target, header.name)) {
             extraction.addError({path, InvalidEntryNameMessage(header.name), {}, 0});
-            clean = false;
             continue;
         }
         if (!archive.ExtractEntry(i, target)) {
             extraction.addError({path, path + ": Damaged or not a zip file", {}, 0});
-            return false;
+            return;
         }
-        callback.EntryFinished();
     }
-    return clean;
-}
-
-void RemovePartialFile(const std::string& path)
-{
-    std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(std::u8string(path.begin(), path.end())), ignored);
 }
 
 }
@@ -85,11 +72,7 @@ QuickExtractEnd RunQuickZipWorker(QuickExtraction& extraction)
     CZipArchiveCallbackMini callback(extraction);
     archive.SetCallback(&callback);
     bool badPassword = false;
-    bool errorRecorded = false;
-    const auto recordError = [&](const std::string& message) {
-        extraction.addError({path, message, {}, 0});
-        errorRecorded = true;
-    };
+    const auto recordError = [&](const std::string& message) { extraction.addError({path, message, {}, 0}); };
     try {
         if (!OpenArchive(archive, extraction) || !MakeTargetFolder(extraction))
             return QuickExtractEnd::Done;
@@ -100,7 +83,7 @@ QuickExtractEnd RunQuickZipWorker(QuickExtraction& extraction)
             return QuickExtractEnd::Done;
         if (!extraction.password.empty())
             archive.SetPassword(extraction.password);
-        errorRecorded = !ExtractEntries(archive, callback, extraction);
+        ExtractEntries(archive, extraction);
         archive.Close();
         extraction.addToDeleteList(path);
     } catch (const ZipException& exception) {
@@ -119,10 +102,8 @@ QuickExtractEnd RunQuickZipWorker(QuickExtraction& extraction)
         archive.CloseAfterException();
     }
 
-    // The kit removes what it wrote of an unfinished entry; the worker makes
-    // sure of it, and never touches an entry that was finished.
-    if ((extraction.cancelRequested() || errorRecorded) && !callback.partialFile().empty())
-        RemovePartialFile(callback.partialFile());
+    // The kit removes what it wrote of an unfinished entry, and only that: a
+    // file the entry could not replace is the user's and stays.
     return badPassword ? QuickExtractEnd::NeedPassword : QuickExtractEnd::Done;
 }
 

@@ -1,17 +1,13 @@
 #include "core/zip/zip_archive.h"
 
 #include "core/entry_destination.h"
-#include "platform/text.h"
+#include "core/zip/zip64_end_check.h"
+#include "core/zip/zip_entry_output.h"
 
 #include <zip.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 namespace quillon {
@@ -35,61 +31,6 @@ bool IsDamage(int code)
         || code == ZIP_ER_EOF;
 }
 
-std::filesystem::path NativePath(const std::string& utf8)
-{
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-// The file an entry is written to; removed unless it was finished.
-class OutputFile {
-public:
-    explicit OutputFile(const std::string& path) : path_(path)
-    {
-        std::error_code error;
-        std::filesystem::create_directories(NativePath(path).parent_path(), error);
-        if (error)
-            throw ZipException(ZIP_ER_OPEN, "Can't open file: " + error.message(), path_);
-#ifdef _WIN32
-        file_ = _wfopen(platform::toWide(path).c_str(), L"wb");
-#else
-        file_ = std::fopen(path.c_str(), "wb");
-#endif
-        if (!file_)
-            throw ZipException(ZIP_ER_OPEN, std::string("Can't open file: ") + std::strerror(errno), path_);
-    }
-    ~OutputFile()
-    {
-        if (file_) {
-            std::fclose(file_);
-            std::error_code ignored;
-            std::filesystem::remove(NativePath(path_), ignored);
-        }
-    }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-
-    void Write(const char* data, std::size_t size)
-    {
-        if (std::fwrite(data, 1, size, file_) != size)
-            throw ZipException(ZIP_ER_WRITE, std::string("Write error: ") + std::strerror(errno), path_);
-    }
-    void Finish()
-    {
-        std::FILE* file = file_;
-        file_ = nullptr;
-        if (std::fclose(file) != 0) {
-            const int error = errno;
-            std::error_code ignored;
-            std::filesystem::remove(NativePath(path_), ignored);
-            throw ZipException(ZIP_ER_WRITE, std::string("Write error: ") + std::strerror(error), path_);
-        }
-    }
-
-private:
-    std::string path_;
-    std::FILE* file_ = nullptr;
-};
-
 struct EntryCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
@@ -108,7 +49,9 @@ void ZipArchive::Open(const std::string& path)
     zip_error_init(&error);
     zip_source_t* source = zip_source_file_create(path.c_str(), 0, -1, &error);
     if (source) {
-        archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+        // Every local header must agree with its central directory entry: a
+        // damaged header is never passed over.
+        archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
         if (!archive_)
             zip_source_free(source);
     }
@@ -121,6 +64,10 @@ void ZipArchive::Open(const std::string& path)
         throw ZipException(code, text);
     }
     zip_error_fini(&error);
+    if (!ZipEndRecordsAgree(path)) {
+        CloseAfterException();
+        throw ZipException(kZipDamaged, kDamagedText);
+    }
 }
 
 std::uint64_t ZipArchive::EntryCount() const
@@ -138,6 +85,9 @@ ZipEntryHeader ZipArchive::EntryHeader(std::uint64_t index) const
     header.name = (stat.valid & ZIP_STAT_NAME) ? stat.name : "";
     header.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
     header.encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+    header.winzipAes = header.encrypted
+        && (stat.encryption_method == ZIP_EM_AES_128 || stat.encryption_method == ZIP_EM_AES_192
+            || stat.encryption_method == ZIP_EM_AES_256);
     std::uint8_t system = 0;
     std::uint32_t attributes = 0;
     zip_file_get_external_attributes(archive_, index, 0, &system, &attributes);
@@ -155,7 +105,7 @@ void ZipArchive::SetPassword(const std::string& password)
 
 bool ZipArchive::TestEntry(std::uint64_t index)
 {
-    return ProcessEntry(index, EntryHeader(index), {});
+    return ProcessEntry(index, EntryHeader(index), {}, {});
 }
 
 bool ZipArchive::ExtractEntry(std::uint64_t index, const std::string& folder)
@@ -165,16 +115,14 @@ bool ZipArchive::ExtractEntry(std::uint64_t index, const std::string& folder)
     if (!destination)
         throw ZipException(ZIP_ER_INVAL, InvalidEntryNameMessage(header.name));
     if (header.directory) {
-        std::error_code error;
-        std::filesystem::create_directories(NativePath(*destination), error);
-        if (error)
-            throw ZipException(ZIP_ER_OPEN, "Can't open file: " + error.message(), *destination);
+        MakeEntryFolders(folder, *destination);
         return true;
     }
-    return ProcessEntry(index, header, *destination);
+    return ProcessEntry(index, header, folder, *destination);
 }
 
-bool ZipArchive::ProcessEntry(std::uint64_t index, const ZipEntryHeader& header, const std::string& destination)
+bool ZipArchive::ProcessEntry(std::uint64_t index, const ZipEntryHeader& header, const std::string& folder,
+    const std::string& destination)
 {
     if (callback_)
         callback_->OnEntryStart(header.name, destination);
@@ -184,37 +132,59 @@ bool ZipArchive::ProcessEntry(std::uint64_t index, const ZipEntryHeader& header,
         const int code = zip_error_code_zip(zip_get_error(archive_));
         if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD)
             throw ZipException(kZipBadPassword, kBadPasswordText);
-        if (IsDamage(code))
-            return false;
-        throw ZipException(code, LibzipText(zip_get_error(archive_)));
+        return EntryReadFailed(header, zip_get_error(archive_));
     }
 
-    std::optional<OutputFile> output;
+    std::optional<ZipEntryOutput> output;
     if (!destination.empty())
-        output.emplace(destination);
+        output.emplace(folder, destination);
     buffer_.resize(kBlockSize);
     for (;;) {
         const zip_int64_t read = zip_fread(file.get(), buffer_.data(), buffer_.size());
         if (read == 0)
             break;
-        if (read < 0) {
-            const int code = zip_error_code_zip(zip_file_get_error(file.get()));
-            // A wrong traditional password can pass its one-byte check and
-            // show only as broken data.
-            if (header.encrypted && IsDamage(code))
-                throw ZipException(kZipBadPassword, kBadPasswordText);
-            if (IsDamage(code))
-                return false;
-            throw ZipException(code, LibzipText(zip_file_get_error(file.get())));
-        }
+        if (read < 0)
+            return EntryReadFailed(header, zip_file_get_error(file.get()));
         if (output)
             output->Write(buffer_.data(), static_cast<std::size_t>(read));
         if (callback_ && !callback_->OnProgress(static_cast<std::uint64_t>(read)))
             throw ZipException(kZipAborted, kAbortedText);
     }
+    if (header.winzipAes && !AuthenticationCodeMatches(index, header))
+        return false;
     if (output)
         output->Finish();
     return true;
+}
+
+bool ZipArchive::EntryReadFailed(const ZipEntryHeader& header, zip_error_t* error)
+{
+    const int code = zip_error_code_zip(error);
+    // A wrong traditional password can pass its one-byte check and show only
+    // as broken data; an AES password has a real check.
+    if (header.encrypted && !header.winzipAes && IsDamage(code))
+        throw ZipException(kZipBadPassword, kBadPasswordText);
+    if (IsDamage(code))
+        return false;
+    throw ZipException(code, LibzipText(error));
+}
+
+// Unpacking can end at the end of the compressed stream without reading the
+// code that follows the data, and an AE-2 entry has no CRC to fall back on:
+// the packed data is read through once more, to its end, where libzip
+// compares the code.
+bool ZipArchive::AuthenticationCodeMatches(std::uint64_t index, const ZipEntryHeader& header)
+{
+    std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive_, index, ZIP_FL_COMPRESSED));
+    if (!file)
+        return EntryReadFailed(header, zip_get_error(archive_));
+    for (;;) {
+        const zip_int64_t read = zip_fread(file.get(), buffer_.data(), buffer_.size());
+        if (read == 0)
+            return true;
+        if (read < 0)
+            return EntryReadFailed(header, zip_file_get_error(file.get()));
+    }
 }
 
 void ZipArchive::Close()

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct zip;
+struct zip_error;
 
 namespace quillon {
 
@@ -16,13 +17,16 @@ struct ZipEntryHeader {
     std::uint64_t size = 0;  // uncompressed
     bool directory = false;
     bool encrypted = false;
+    bool winzipAes = false;  // WinZip AES, checked by its authentication code
 };
 
 // The ZIP kit over libzip: exactly the reading operations extraction needs.
 // Paths are UTF-8. Failures raise ZipException; a damaged entry makes test
 // and extract return false. An entry is never written outside the folder
-// given (the rule of entry_destination.h), and what was written of an entry
-// that did not finish is removed.
+// given (the rule of entry_destination.h) nor through a link, and what was
+// written of an entry that did not finish is removed. An entry succeeds only
+// when all its data was read and checked: its CRC, or for an AE-2 AES entry,
+// which has none, its authentication code.
 class ZipArchive {
 public:
     ZipArchive() = default;
@@ -46,7 +50,11 @@ public:
     void CloseAfterException();
 
 private:
-    bool ProcessEntry(std::uint64_t index, const ZipEntryHeader& header, const std::string& destination);
+    bool ProcessEntry(std::uint64_t index, const ZipEntryHeader& header, const std::string& folder,
+        const std::string& destination);
+    // False for damage; raises for a wrong password and any other failure.
+    bool EntryReadFailed(const ZipEntryHeader& header, zip_error* error);
+    bool AuthenticationCodeMatches(std::uint64_t index, const ZipEntryHeader& header);
 
     zip* archive_ = nullptr;
     ZipActionCallback* callback_ = nullptr;

@@ -6,7 +6,6 @@ void CZipArchiveCallbackMini::OnEntryStart(const std::string& nameInArchive, con
 {
     ZipActionCallback::OnEntryStart(nameInArchive, pathOnDisk);
     window_.setFileLabel(nameInArchive);
-    partialFile_ = pathOnDisk;
 }
 
 bool CZipArchiveCallbackMini::OnProgress(std::uint64_t bytes)

@@ -17,14 +17,8 @@ public:
     void OnEntryStart(const std::string& nameInArchive, const std::string& pathOnDisk) override;
     bool OnProgress(std::uint64_t bytes) override;
 
-    // The full path of the entry being written, from its start until the
-    // worker calls EntryFinished: only this file can be a partly written one.
-    const std::string& partialFile() const { return partialFile_; }
-    void EntryFinished() { partialFile_.clear(); }
-
 private:
     QuickExtractHost& window_;
-    std::string partialFile_;
 };
 
 }

@@ -72,6 +72,9 @@ WorkerResult RunZipWorker(const ArchiveWorkItem& item, ExtractionHost& host)
     } catch (const std::exception& exception) {
         host.addError(ReportInfo{item.path, exception.what(), {}, 0});
         archive.CloseAfterException();
+    } catch (...) {
+        host.addError(ReportInfo{item.path, " Unknown error trying to process " + item.path, {}, 0});
+        archive.CloseAfterException();
     }
 
     // What was written of an entry that did not finish is gone already: the
@@ -96,7 +99,7 @@ ArchiveMeasurement MeasureZipWorkItem(const std::string& path, ExtractionHost& h
                 measured.totalBytes += header.size;
         }
         archive.Close();
-    } catch (const std::exception&) {
+    } catch (...) {
         // The extraction reports what is wrong with the archive.
     }
     return measured;

@@ -76,6 +76,13 @@ void BlockFile::close()
         ::close(static_cast<int>(std::exchange(handle_, kClosed)));
 }
 
+unsigned long BlockFile::finish()
+{
+    if (!isOpen())
+        return error_;
+    return ::close(static_cast<int>(std::exchange(handle_, kClosed))) == 0 ? 0 : static_cast<unsigned long>(errno);
+}
+
 void RemovePartialFile(std::string_view path)
 {
     ::unlink(std::string(path).c_str());

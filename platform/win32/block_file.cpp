@@ -86,6 +86,13 @@ void BlockFile::close()
         CloseHandle(AsHandle(std::exchange(handle_, kClosed)));
 }
 
+unsigned long BlockFile::finish()
+{
+    if (!isOpen())
+        return error_;
+    return CloseHandle(AsHandle(std::exchange(handle_, kClosed))) ? 0 : GetLastError();
+}
+
 void RemovePartialFile(std::string_view path)
 {
     DeleteFileW(toWide(path).c_str());

@@ -161,5 +161,25 @@ INSTANTIATE_TEST_SUITE_P(Archives, QuickZipOpen, testing::Values(
     OpenCase{"Truncated", "zip/truncated.zip", "{archive}: Damaged or not a zip file."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A window that fails while showing an entry's name with something that is
+// not a standard exception.
+class ThrowingWindow : public QuickExtractTestHost {
+public:
+    using QuickExtractTestHost::QuickExtractTestHost;
+    void setFileLabel(std::string_view) override { throw 42; }
+};
+
+TEST(QuickZipWorker, ExceptionOfAnyTypeIsAnErrorEntryAndKeepsTheArchive)
+{
+    TempDir temp;
+    const std::string archive = CopyFixtures(temp.path(), {{"zip/deflate.zip", "a.zip"}})[0];
+    ThrowingWindow window(kQuickExtractHereWithCleanup, archive);
+
+    EXPECT_EQ(window.RunToTheEnd(), QuickExtractClose::Ok);
+
+    EXPECT_THAT(window.errors(), ElementsAre(ReportInfo{archive, "Unknown error trying to process: " + archive, {}, 0}));
+    EXPECT_THAT(FilesBelow(temp.path()), ElementsAre("a.zip"));
+}
+
 }
 }

@@ -3,6 +3,7 @@
 // value through the registry.
 #include "registry_under_test.h"
 #include "settings/column_size.h"
+#include "settings/crypto.h"
 #include "settings/settings_store.h"
 #include "support/temp_dir.h"
 
@@ -31,7 +32,23 @@ std::string folderText(const std::filesystem::path& path)
     return std::string(text.begin(), text.end());
 }
 
-class SettingsStore : public test::RegistryTest {};
+constexpr char kPasswords[] = "Software\\Veldmark\\Quillon\\Passwords";
+
+class SettingsStore : public test::RegistryTest {
+protected:
+    // Every stored password entry: its label and its enciphered bytes, in order.
+    std::vector<std::pair<std::string, std::string>> storedEntries()
+    {
+        std::vector<std::pair<std::string, std::string>> entries;
+        const uint32_t size = dword(kPasswords, "Size").value_or(0);
+        for (uint32_t i = 1; i <= size; ++i) {
+            const std::string key = std::string(kPasswords) + "\\Password" + std::to_string(i);
+            const std::optional<platform::RegValue> password = value(key, "Password");
+            entries.emplace_back(string(key, "Label").value_or(""), password ? password->data : "");
+        }
+        return entries;
+    }
+};
 
 TEST_F(SettingsStore, FirstLoadCreatesTheKeysAndKeepsEveryDefaultButTheUpdateCheck)
 {
@@ -283,6 +300,76 @@ TEST_F(SettingsStore, PassphraseSettingKeysThePasswordList)
     SettingsRecord emptySetting;
     LoadAllSettings(registry(), emptySetting, isFolder);
     EXPECT_EQ(emptySetting.PasswordPassphrase, kDefaultPasswordPassphrase);
+}
+
+TEST_F(SettingsStore, PasswordsUnderAnotherPassphraseSurviveASaveAndAreReported)
+{
+    SettingsRecord other;
+    other.PasswordPassphrase = "site passphrase";
+    other.passwords = {{"work", "hunter2"}, {"home", "letmein"}};
+    SaveAllSettings(registry(), other, MainWindowLayout{{230}, 86});
+    const auto stored = storedEntries();
+
+    setString(kSettings, "PasswordPassphrase", "another site passphrase");
+    SettingsRecord loaded;
+    LoadAllSettings(registry(), loaded, isFolder);
+    EXPECT_TRUE(loaded.passwords.empty());
+    ASSERT_EQ(loaded.unreadablePasswords.size(), 2u);
+    EXPECT_EQ(loaded.unreadablePasswords[0].label, "work");
+    EXPECT_EQ(UnreadablePasswordsNotice(loaded.unreadablePasswords.size()),
+              "2 stored passwords could not be read with the current passphrase (setting PasswordPassphrase). "
+              "They are kept unchanged in the registry but not tried until they can be read again.");
+
+    loaded.passwords.push_back({"new", "typed today"});
+    SaveAllSettings(registry(), loaded, MainWindowLayout{{230}, 86});
+    const auto after = storedEntries();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0].first, "new");
+    EXPECT_EQ(std::vector(after.begin() + 1, after.end()), stored) << "kept byte for byte";
+
+    setString(kSettings, "PasswordPassphrase", "site passphrase");
+    SettingsRecord again;
+    LoadAllSettings(registry(), again, isFolder);
+    EXPECT_EQ(again.passwords, other.passwords) << "readable again under their own passphrase";
+    ASSERT_EQ(again.unreadablePasswords.size(), 1u) << "the new entry is under the other passphrase";
+    EXPECT_EQ(again.unreadablePasswords[0].label, "new");
+}
+
+TEST_F(SettingsStore, ChangedPassphraseEnciphersTheListAnewAtTheNextSave)
+{
+    SettingsRecord before;
+    before.passwords = {{"work", "hunter2"}};
+    SaveAllSettings(registry(), before, MainWindowLayout{{230}, 86});
+
+    setString(kSettings, "PasswordPassphrase", "site passphrase");
+    SettingsRecord changed;
+    LoadAllSettings(registry(), changed, isFolder);
+    EXPECT_EQ(changed.passwords, before.passwords) << "read with the built-in passphrase";
+    EXPECT_TRUE(changed.unreadablePasswords.empty());
+    SaveAllSettings(registry(), changed, MainWindowLayout{{230}, 86});
+
+    CRegStore store(registry(), CRegStore::Mode::Read);
+    store.SetSection("Passwords");
+    std::vector<PWandLabel> underNew;
+    std::vector<StoredPassword> unreadable;
+    LoadPasswords(store, "site passphrase", underNew, unreadable);
+    EXPECT_EQ(underNew, before.passwords);
+    std::string clear;
+    CCrypto builtIn;
+    ASSERT_TRUE(builtIn.DeriveKey(kDefaultPasswordPassphrase));
+    const std::optional<platform::RegValue> password = value(std::string(kPasswords) + "\\Password1", "Password");
+    ASSERT_TRUE(password);
+    const std::vector<uint8_t> bytes(password->data.begin(), password->data.end());
+    EXPECT_FALSE(builtIn.DecryptString(bytes, clear) && clear == "hunter2")
+        << "stored under the new passphrase, not the built-in one";
+}
+
+TEST(UnreadablePasswords, NoticeIsEmptyWithoutAnyAndNamesOne)
+{
+    EXPECT_EQ(UnreadablePasswordsNotice(0), "");
+    EXPECT_EQ(UnreadablePasswordsNotice(1),
+              "1 stored password could not be read with the current passphrase (setting PasswordPassphrase). "
+              "It is kept unchanged in the registry but not tried until it can be read again.");
 }
 
 }

@@ -245,5 +245,31 @@ TEST(ZipPreScan, FailuresAreSwallowed)
     EXPECT_THAT(host.errors, IsEmpty());
 }
 
+// A host that fails in the middle of an entry with something that is not a
+// standard exception: the worker must end the archive, not the program.
+class ThrowingHost : public RecordingHost {
+public:
+    void addDoneBytes(std::uint64_t bytes) override
+    {
+        RecordingHost::addDoneBytes(bytes);
+        throw 42;
+    }
+};
+
+TEST(ZipWorker, ExceptionOfAnyTypeEndsTheArchiveWithUnknownErrorAndNoPartialFile)
+{
+    TempDir folder;
+    ThrowingHost host;
+    const std::string archive = Fixture("zip/large.zip");
+
+    WorkerResult result = RunZipWorker(Item(archive, folder.path()), host);
+
+    EXPECT_EQ(result.end, WorkerEnd::ItemDone);
+    EXPECT_FALSE(result.handled);
+    EXPECT_THAT(host.Messages(), ElementsAre(" Unknown error trying to process " + archive));
+    EXPECT_THAT(FilesBelow(folder.path()), IsEmpty());
+    EXPECT_THAT(host.cleanupList, IsEmpty());
+}
+
 }
 }

@@ -282,5 +282,39 @@ TEST_F(MainWindowTest, PresetStartProcessesAndClosesByItself)
     EXPECT_EQ(FindMainWindow(), nullptr);
 }
 
+TEST_F(MainWindowTest, StoredPasswordsThatDoNotDecipherAreToldOnceAndSurviveTheSaveAtExit)
+{
+    StoredSettingsLock settingsOwner;
+    MainInstanceLock storedList;
+    settings::SettingsRecord settings;
+    settings::LoadAllSettings(platform::userRegistry(), settings, [](const std::string&) { return false; });
+    const std::vector<settings::StoredPassword> unreadable{{"other key", std::vector<uint8_t>(16, 0x5a)}};
+    const std::vector<settings::PWandLabel> stored = settings.passwords;
+    settings.passwords.clear();
+    settings.unreadablePasswords = unreadable;
+    settings::SaveAllSettings(platform::userRegistry(), settings, kLayout);
+
+    ProgramState seen;
+    {
+        QuillonSession first;
+        ASSERT_NE(first.window(), nullptr);
+        // The notice is posted once the window is up.
+        const DWORD deadline = GetTickCount() + 10000;
+        while ((seen = first.state()).messages.empty() && GetTickCount() < deadline)
+            Sleep(50);
+        ASSERT_TRUE(first.send("close"));
+        ASSERT_EQ(first.waitForExit(), 0);
+    }
+    settings::SettingsRecord after;
+    settings::LoadAllSettings(platform::userRegistry(), after, [](const std::string&) { return false; });
+    settings.passwords = stored;
+    settings.unreadablePasswords.clear();
+    settings::SaveAllSettings(platform::userRegistry(), settings, kLayout);
+
+    ASSERT_EQ(seen.messages.size(), 1u);
+    EXPECT_EQ(seen.messages[0].second, settings::UnreadablePasswordsNotice(1));
+    EXPECT_EQ(after.unreadablePasswords, unreadable) << "the save at exit kept the entry";
+}
+
 }
 }

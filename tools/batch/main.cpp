@@ -96,6 +96,8 @@ int main(int argc, char** argv)
 
     settings::SettingsRecord settings;
     settings::LoadAllSettings(platform::userRegistry(), settings, [](const std::string& path) { return IsFolder(path); });
+    if (!settings.unreadablePasswords.empty())
+        std::cerr << "quillon-batch: " << settings::UnreadablePasswordsNotice(settings.unreadablePasswords.size()) << '\n';
 
     HiddenJobListView view;
     JobList list(settings, view);
