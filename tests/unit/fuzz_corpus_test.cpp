@@ -36,7 +36,10 @@ TEST_P(FuzzCorpus, EverySeedKeepsTheTargetsProperties)
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, testing::Values(
     Corpus{"password_block", PasswordBlock},
     Corpus{"column_size", ColumnSize},
-    Corpus{"registry_text", RegistryText}),
+    Corpus{"registry_text", RegistryText},
+    Corpus{"rar_headers", RarHeaders},
+    Corpus{"entry_name", EntryName},
+    Corpus{"launch_command", LaunchCommand}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }
