@@ -193,7 +193,7 @@ void Driver::StartRow()
         if (!abortRequested_)
             host_.clearInfoLines();
         // The folder is fixed from here on, while the worker reads it.
-        current.EffectiveExtractTo();
+        current.FixEffectiveExtractTo();
         current.inRun = true;
         rowSource_ = current.isFolderRow() ? current.path : current.parentFolder;
         timer_.start();

@@ -315,8 +315,9 @@ TEST_F(DriverTest, RowsDroppedWhileWorkersRunAreProcessedInTheSameRun)
     EXPECT_EQ(first.state, StateAllOk) << first.statusText;
     EXPECT_EQ(names(release), (std::vector<std::string>{"Old.Show.S01E01-GRP.mkv", "old.show.s01e01-grp.nfo"}));
     for (int i = 1; i < list.rowCount(); ++i) {
-        EXPECT_EQ(list.rowAt(i)->state, StateAllOk) << list.rowAt(i)->path << ": " << list.rowAt(i)->statusText;
-        EXPECT_TRUE(list.rowAt(i)->inRun) << list.rowAt(i)->path;
+        const CListItem& added = *list.rowAt(i);
+        EXPECT_EQ(added.state, StateAllOk) << added.path << ": " << (added.errorReport.empty() ? added.statusText : added.errorReport[0].message);
+        EXPECT_TRUE(added.inRun) << added.path;
     }
 }
 
