@@ -22,7 +22,7 @@ class FuzzCorpus : public testing::TestWithParam<Corpus> {};
 
 TEST_P(FuzzCorpus, EverySeedKeepsTheTargetsProperties)
 {
-    const auto folder = std::filesystem::path(__FILE__).parent_path() / ".." / "fuzz" / "corpus" / GetParam().name;
+    const auto folder = std::filesystem::path(QUILLON_FUZZ_CORPUS) / GetParam().name;
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::ifstream in(entry.path(), std::ios::binary);
