@@ -141,7 +141,7 @@ int main(int argc, char** argv)
             row.cleanup = true;
             WorkingLists lists;
             std::atomic<bool> abort{false};
-            ExamineRow(row, "/nonexistent/out", lists, abort, {});
+            ExamineRow(row, ExaminationOptionsOf(row), "/nonexistent/out", lists, abort, {});
             processed += lists.processList.size();
         }
     });

@@ -17,6 +17,7 @@ endif()
 
 option(QUILLON_WERROR "Treat warnings in Quillon's own code as errors" OFF)
 option(QUILLON_SANITIZE "Build Quillon's own code with AddressSanitizer and UBSan (Linux)" OFF)
+option(QUILLON_TSAN "Build Quillon's own code with ThreadSanitizer (Linux; not with QUILLON_SANITIZE)" OFF)
 
 add_library(quillon_defaults INTERFACE)
 target_compile_options(quillon_defaults INTERFACE -Wall -Wextra $<$<BOOL:${QUILLON_WERROR}>:-Werror>)
@@ -30,4 +31,7 @@ elseif(QUILLON_SANITIZE)
   target_compile_options(quillon_defaults INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(quillon_defaults INTERFACE -fsanitize=address,undefined)
+elseif(QUILLON_TSAN)
+  target_compile_options(quillon_defaults INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(quillon_defaults INTERFACE -fsanitize=thread)
 endif()

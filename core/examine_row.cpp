@@ -66,14 +66,12 @@ std::string Joined(std::string_view folder, std::string_view name)
 
 class Examination {
 public:
-    Examination(CListItem& row, std::string_view extractTo, WorkingLists& lists,
+    Examination(CListItem& row, const ExaminationOptions& options, std::string_view extractTo, WorkingLists& lists,
                 const std::atomic<bool>& abortRequested, const RarMessageSink& messages)
         : row_(row), extractTo_(WithoutTrailingSeparators(extractTo)), lists_(lists), abort_(abortRequested),
-          messages_(messages), cleanup_(row.EffectiveCleanup()),
-          keepSample_(row.EffectiveOption(settings::rowoption::kKeepSample)),
-          keepCovers_(row.EffectiveOption(settings::rowoption::kKeepCovers)),
-          keepSubtitles_(row.EffectiveOption(settings::rowoption::kKeepSubtitles)),
-          nfoKeepsFolder_(row.EffectiveSameFolder() && row.EffectiveOption(settings::rowoption::kKeepNfo))
+          messages_(messages), cleanup_(options.cleanup), keepSample_(options.keepSample),
+          keepCovers_(options.keepCovers), keepSubtitles_(options.keepSubtitles),
+          nfoKeepsFolder_(options.nfoKeepsFolder)
     {
         for (const CFileInformation& item : lists_.processList)
             listedArchives_.insert(LowerCase(item.path));
@@ -194,10 +192,19 @@ private:
 
 }
 
-void ExamineRow(CListItem& row, std::string_view extractTo, WorkingLists& lists,
+ExaminationOptions ExaminationOptionsOf(const CListItem& row)
+{
+    return {.cleanup = row.EffectiveCleanup(),
+            .keepSample = row.EffectiveOption(settings::rowoption::kKeepSample),
+            .keepCovers = row.EffectiveOption(settings::rowoption::kKeepCovers),
+            .keepSubtitles = row.EffectiveOption(settings::rowoption::kKeepSubtitles),
+            .nfoKeepsFolder = row.EffectiveSameFolder() && row.EffectiveOption(settings::rowoption::kKeepNfo)};
+}
+
+void ExamineRow(CListItem& row, const ExaminationOptions& options, std::string_view extractTo, WorkingLists& lists,
                 const std::atomic<bool>& abortRequested, const RarMessageSink& messages)
 {
-    Examination examination(row, extractTo, lists, abortRequested, messages);
+    Examination examination(row, options, extractTo, lists, abortRequested, messages);
     if (row.isFolderRow()) {
         examination.scanFolder(row.path);
         return;

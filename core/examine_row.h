@@ -18,7 +18,22 @@ namespace quillon {
 //
 // Links, junctions and other reparse points are never entered nor listed for
 // deletion: they remain, so the folder holding one is not removed.
-void ExamineRow(CListItem& row, std::string_view extractTo, WorkingLists& lists,
+//
+// The row's options are read before the worker starts (ExaminationOptionsOf,
+// on the window thread), since the window may change them meanwhile; the scan
+// itself reads only the row's path and type, which never change, and writes
+// only its cleanup report.
+struct ExaminationOptions {
+    bool cleanup = false;
+    bool keepSample = false;
+    bool keepCovers = false;
+    bool keepSubtitles = false;
+    bool nfoKeepsFolder = false;  // the folder of a kept .nfo survives cleanup
+};
+
+ExaminationOptions ExaminationOptionsOf(const CListItem& row);
+
+void ExamineRow(CListItem& row, const ExaminationOptions& options, std::string_view extractTo, WorkingLists& lists,
                 const std::atomic<bool>& abortRequested, const RarMessageSink& messages);
 
 }

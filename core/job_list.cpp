@@ -109,17 +109,15 @@ void JobList::ToggleCleanup(int index)
     view_.redrawRow(index);
 }
 
-void JobList::NoteExtractedFile(std::string_view path)
+void JobList::NoteExtractedFile(CListItem& processedRow, std::string_view path)
 {
-    if (CListItem* row = rowAt(currentRow_)) {
-        const std::string key = LowerCase(path);
-        auto& report = row->cleanupReport;
-        auto remaining = std::find_if(report.begin(), report.end(),
-                                      [&](const ReportInfo& entry) { return LowerCase(entry.file) == key; });
-        if (remaining != report.end()) {
-            report.erase(remaining);
-            workingLists_.keepFolders.push_back(FolderOf(path));
-        }
+    const std::string key = LowerCase(path);
+    auto& report = processedRow.cleanupReport;
+    auto remaining = std::find_if(report.begin(), report.end(),
+                                  [&](const ReportInfo& entry) { return LowerCase(entry.file) == key; });
+    if (remaining != report.end()) {
+        report.erase(remaining);
+        workingLists_.keepFolders.push_back(FolderOf(path));
     }
     workingLists_.cleanupList.remove(path);
 }

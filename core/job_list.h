@@ -17,7 +17,8 @@ namespace quillon {
 // history through it.
 //
 // Each row keeps its address while it is in the list, so the worker of the
-// current row may hold it while rows are appended or removed behind it.
+// current row may hold it while rows are appended or removed behind it. The
+// row array itself belongs to the window thread alone.
 class JobList {
 public:
     JobList(const settings::SettingsRecord& settings, JobListView& view);
@@ -62,10 +63,11 @@ public:
     // The row's preset index names a preset that exists.
     bool HasPreset(const CListItem& row) const;
 
-    // A file the extraction of the current row has just written: it no
-    // longer remains after cleanup, its folder must survive, and it is not
-    // deleted.
-    void NoteExtractedFile(std::string_view path);
+    // A file the extraction of the row being processed has just written: it
+    // no longer remains after cleanup, its folder must survive, and it is not
+    // deleted. The row is named rather than looked up, so the worker never
+    // reads the row array that the window thread appends to.
+    void NoteExtractedFile(CListItem& processedRow, std::string_view path);
 
 private:
     const settings::SettingsRecord& settings_;

@@ -99,7 +99,13 @@ const std::string& CListItem::EffectiveExtractTo()
     // worker reads it while the window thread draws the row.
     const bool beingProcessed = inRun && owner && owner->isBeingProcessed(*this);
     if (state == StateWaiting && !beingProcessed)
-        effectiveExtractTo = ExtractToFor(*this);
+        return FixEffectiveExtractTo();
+    return effectiveExtractTo;
+}
+
+const std::string& CListItem::FixEffectiveExtractTo()
+{
+    effectiveExtractTo = ExtractToFor(*this);
     return effectiveExtractTo;
 }
 

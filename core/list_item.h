@@ -68,6 +68,11 @@ struct CListItem {
     // while the row waits; once it is processed (or has finished), the kept
     // folder is returned, so settings changed meanwhile do not move it.
     const std::string& EffectiveExtractTo();
+    // Computes the folder from the options as they are now and keeps it:
+    // when processing of the row starts. A row added while a run is busy
+    // counts as processed once the run reaches it, so the folder is fixed
+    // here rather than left to EffectiveExtractTo.
+    const std::string& FixEffectiveExtractTo();
 
     // Texts of the Extract To and Status columns.
     std::string ExtractToDisplay();

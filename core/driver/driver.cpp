@@ -165,8 +165,10 @@ void Driver::handle(const EngineMessage& message)
 
 void Driver::StartRow()
 {
+    itemsRunning_ = false;
     try {
         CListItem& current = row();
+        processedRow_ = &current;
         currentItem_ = -1;
         passwordTry_ = 0;
         promptedOnce_ = false;
@@ -191,7 +193,7 @@ void Driver::StartRow()
         if (!abortRequested_)
             host_.clearInfoLines();
         // The folder is fixed from here on, while the worker reads it.
-        current.EffectiveExtractTo();
+        current.FixEffectiveExtractTo();
         current.inRun = true;
         rowSource_ = current.isFolderRow() ? current.path : current.parentFolder;
         timer_.start();
@@ -210,12 +212,13 @@ void Driver::StartExamination(CListItem& current)
     if (current.isFolderRow())
         AddInfoLine("?Examine?", "Examining folder: " + current.path, 213, false);
     const std::string extractTo = current.EffectiveExtractTo();
-    host_.startWorker([this, &current, extractTo] {
+    const ExaminationOptions options = ExaminationOptionsOf(current);
+    host_.startWorker([this, &current, options, extractTo] {
         WorkingLists& lists = list_.workingLists();
         const RarMessageSink messages = [this](const std::string& text) {
             AddInfoLine("?Error?", std::string_view(text).substr(text.starts_with('\n') ? 1 : 0), kInfoError, false);
         };
-        ExamineRow(current, extractTo, lists, abortRequested_, messages);
+        ExamineRow(current, options, extractTo, lists, abortRequested_, messages);
         for (size_t i = 0; i < lists.processList.size() && !abortRequested_; ++i) {
             CFileInformation& work = lists.processList[i];
             ArchiveMeasurement measured;
@@ -266,6 +269,7 @@ void Driver::Examined()
         restrictedDuringRun_ = true;
         AddInfoLine("", kRestrictionNotice, kInfoWarning, false);
     }
+    itemsRunning_ = true;
     host_.post(Message(EngineMessageId::RunItem, 0, 1));
 }
 
@@ -340,6 +344,7 @@ void Driver::ItemDone()
 
 void Driver::RowDone(int rowOutcome)
 {
+    itemsRunning_ = false;
     CListItem& current = row();
     current.progress = -1;
     list_.view().redrawRow(list_.currentRow());
@@ -425,6 +430,7 @@ void Driver::ListDone()
     if (restrictedDuringRun_)
         host_.showAllInfoLines();
     restricted_ = false;
+    processedRow_ = nullptr;
     list_.setCurrentRow(-1);
     AfterListAction();
     host_.updateTraySummary();
@@ -500,7 +506,7 @@ bool Driver::ProgressTick()
     if (!busy())
         return false;
     CListItem* current = list_.rowAt(list_.currentRow());
-    if (!current)
+    if (!current || !itemsRunning_)
         return true;
     if (std::optional<int> percent = RowPercent(list_.workingLists().processList)) {
         current->progress = *percent;
@@ -517,15 +523,14 @@ void Driver::addInfoLine(std::string_view key, std::string_view text, int kind)
 
 void Driver::addError(const ReportInfo& entry)
 {
-    if (CListItem* current = list_.rowAt(list_.currentRow()))
-        AddError(*current, entry);
+    if (processedRow_)
+        AddError(*processedRow_, entry);
 }
 
 bool Driver::rowErrorReportEmpty() const
 {
     std::lock_guard lock(reportsMutex_);
-    const CListItem* current = list_.rowAt(list_.currentRow());
-    return !current || current->errorReport.empty();
+    return !processedRow_ || processedRow_->errorReport.empty();
 }
 
 void Driver::addDoneBytes(std::uint64_t bytes)
@@ -547,8 +552,10 @@ void Driver::listOpenedArchive(const std::string& path)
 
 void Driver::offerExtractedFile(const std::string& path)
 {
-    AddRunFile(list_.rowAt(list_.currentRow()), path);
-    list_.NoteExtractedFile(path);
+    if (!processedRow_)
+        return;
+    AddRunFile(processedRow_, path);
+    list_.NoteExtractedFile(*processedRow_, path);
 }
 
 }

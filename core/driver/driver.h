@@ -16,6 +16,19 @@ namespace quillon {
 // runs on the window thread, decides, and posts the next message; archives,
 // copies and the examination run on one worker thread at a time, which ends
 // by posting exactly one message.
+//
+// What a worker shares with the window thread, by design rather than timing:
+// - it reaches its row through processedRow_, fixed before it starts, never
+//   through the row array, which drops and hand-offs append to meanwhile (a
+//   row keeps its address, and the current row and those before it stay in
+//   the list while it is busy);
+// - what it reads of the row's options is copied for it on the window thread;
+// - the working lists are its own while it runs: the window thread reads
+//   them only between workers, and the progress timer only the atomic
+//   counters of the work items while items run;
+// - the row's reports, its run files and the outputs are read by the window
+//   thread after the worker's last message; the error report also takes
+//   entries from the window thread, under reportsMutex_.
 class Driver : private ExtractionHost, private InfoLines {
 public:
     Driver(JobList& list, DriverHost& host);
@@ -86,6 +99,12 @@ private:
     const settings::SettingsRecord& settings_;
     DriverHost& host_;
 
+    // The row being processed, for its workers; set on the window thread
+    // before the first worker of the row starts.
+    CListItem* processedRow_ = nullptr;
+    // Between MsgExamined and the end of the row: processList is complete
+    // and only its counters change.
+    bool itemsRunning_ = false;
     int currentItem_ = -1;
     std::atomic<bool> abortRequested_{false};
     std::atomic<bool> pauseRequested_{false};

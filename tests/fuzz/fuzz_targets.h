@@ -20,4 +20,15 @@ bool ColumnSize(const uint8_t* data, size_t size);
 // form that reads back the same.
 bool RegistryText(const uint8_t* data, size_t size);
 
+// The header walks of RAR files (volume start, archive sizes), in memory and
+// from a file: no crash, no reading past the input, the same answer both ways.
+bool RarHeaders(const uint8_t* data, size_t size);
+
+// An archive entry's name: an accepted one lands below the extract-to folder.
+bool EntryName(const uint8_t* data, size_t size);
+
+// A hand-off text and a list file: the pieces rebuild the text, a list file
+// is read and deleted, and no piece is empty or holds a "*".
+bool LaunchCommand(const uint8_t* data, size_t size);
+
 }

@@ -3,6 +3,7 @@
 // the window thread would.
 #include "driver_fixture.h"
 
+#include "core/add_items.h"
 #include "core/cleanup/delete_remaining.h"
 #include "core/rar_sets.h"
 
@@ -20,6 +21,20 @@ namespace {
 namespace fs = std::filesystem;
 using test::fixturePath;
 using test::utf8;
+
+// The main window's side of a drop while a run is busy: nothing is asked of it.
+class QuietAddItemsHost : public AddItemsHost {
+public:
+    void addInfoLine(std::string_view, std::string_view, int, bool) override {}
+    void postWrongTypesMessage() override {}
+    void postSameSetMessage() override {}
+    void postBatchAdded() override {}
+    void bringToFront() override {}
+    void setTaskbarOverlay(TaskbarOverlay) override {}
+    bool presetLaunchPending() const override { return false; }
+    void clearPresetLaunch() override {}
+    void startProcessing() override {}
+};
 
 struct DriverTest : testing::Test, test::DriverFixture {
     test::TempDir temp;
@@ -266,6 +281,44 @@ TEST_F(DriverTest, PauseLetsTheCurrentRowFinishAndLeavesTheRestWaiting)
     EXPECT_EQ(rows[4]->state, StateWaiting);
     EXPECT_EQ(host.runsEnded, 1);
     EXPECT_EQ(host.infoClears, 3) << "each row run starts on an empty information window";
+}
+
+// The window thread goes on working while a worker runs: drops add rows
+// behind the current one, the progress timer reads the row's work items, and
+// the current row's cleanup box is clicked. Under ThreadSanitizer this shows
+// any access the two threads share without order.
+TEST_F(DriverTest, RowsDroppedWhileWorkersRunAreProcessedInTheSameRun)
+{
+    const std::string release = copy("release/Old.Show.S01E01-GRP");
+    CListItem& first = addRow(release, kItemFolder, true);
+    std::vector<std::string> drops;
+    for (int i = 0; i < 6; ++i)
+        drops.push_back(copy("zip/stored.zip", ("dropped" + std::to_string(i) + ".zip").c_str()));
+
+    QuietAddItemsHost addHost;
+    size_t dropped = 0;
+    run([&](const EngineMessage& message) {
+        driver.ProgressTick();
+        if (message.id == EngineMessageId::StartRow) {
+            list.ToggleCleanup(list.currentRow());
+            list.ToggleCleanup(list.currentRow());
+        }
+        if ((message.id == EngineMessageId::StartRow || message.id == EngineMessageId::RunItem) &&
+            dropped < drops.size()) {
+            ItemBatch batch{kKeywordDrop, {drops[dropped++]}};
+            AddItems(list, batch, addHost);
+        }
+    });
+
+    EXPECT_EQ(dropped, drops.size());
+    ASSERT_EQ(list.rowCount(), 1 + static_cast<int>(drops.size()));
+    EXPECT_EQ(first.state, StateAllOk) << first.statusText;
+    EXPECT_EQ(names(release), (std::vector<std::string>{"Old.Show.S01E01-GRP.mkv", "old.show.s01e01-grp.nfo"}));
+    for (int i = 1; i < list.rowCount(); ++i) {
+        const CListItem& added = *list.rowAt(i);
+        EXPECT_EQ(added.state, StateAllOk) << added.path << ": " << (added.errorReport.empty() ? added.statusText : added.errorReport[0].message);
+        EXPECT_TRUE(added.inRun) << added.path;
+    }
 }
 
 TEST_F(DriverTest, ProcessIgnoresAShortListWithNothingWaitingButRunsALongOne)

@@ -56,7 +56,7 @@ struct ExamineRowTest : testing::Test, test::JobListFixture {
 
     void examine(CListItem& row, const std::string& extractTo)
     {
-        ExamineRow(row, extractTo, lists, abortRequested,
+        ExamineRow(row, ExaminationOptionsOf(row), extractTo, lists, abortRequested,
                    [this](const std::string& message) { rarMessages.push_back(message); });
     }
 

@@ -22,7 +22,7 @@ class FuzzCorpus : public testing::TestWithParam<Corpus> {};
 
 TEST_P(FuzzCorpus, EverySeedKeepsTheTargetsProperties)
 {
-    const auto folder = std::filesystem::path(__FILE__).parent_path() / ".." / "fuzz" / "corpus" / GetParam().name;
+    const auto folder = std::filesystem::path(QUILLON_FUZZ_CORPUS) / GetParam().name;
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::ifstream in(entry.path(), std::ios::binary);
@@ -36,7 +36,10 @@ TEST_P(FuzzCorpus, EverySeedKeepsTheTargetsProperties)
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, testing::Values(
     Corpus{"password_block", PasswordBlock},
     Corpus{"column_size", ColumnSize},
-    Corpus{"registry_text", RegistryText}),
+    Corpus{"registry_text", RegistryText},
+    Corpus{"rar_headers", RarHeaders},
+    Corpus{"entry_name", EntryName},
+    Corpus{"launch_command", LaunchCommand}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 namespace quillon {
@@ -102,15 +103,17 @@ TEST(InfoBoxLines, WritingAndReadingOnTwoThreadsNeverSeeAHalfAddedLine)
         for (int i = 0; i < 5000; ++i)
             box.add(MakeInfoLine("a.mkv", "line", 205), i, false);
     });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::size_t seen = 0;
-    while (seen < 5000) {
-        const std::size_t count = box.count(false);
-        if (count > 0) {
-            ASSERT_EQ(box.line(count - 1, false)->text, " line");
-        }
-        seen = count;
+    bool whole = true;
+    while (seen < 5000 && whole && std::chrono::steady_clock::now() < deadline) {
+        seen = box.count(false);
+        if (seen > 0)
+            whole = box.line(seen - 1, false)->text == " line";
     }
     writer.join();
+    EXPECT_TRUE(whole) << "line " << seen << " was read half added";
+    EXPECT_EQ(seen, 5000u) << "the reader did not see every line within a minute";
 }
 
 }

@@ -213,14 +213,14 @@ protected:
 
 TEST_F(ExtractedFiles, TakeOutTheFirstReportEntryKeepTheFolderAndAreNotDeleted)
 {
-    f.list.NoteExtractedFile(native("\\IN\\Rel\\ReadMe.txt"));
+    f.list.NoteExtractedFile(*f.list.rowAt(1), native("\\IN\\Rel\\ReadMe.txt"));
 
     EXPECT_EQ(reportedFiles(), (std::vector<std::string>{native("\\In\\Rel\\Extra\\notes.txt"),
                                                         native("\\In\\Rel\\README.TXT")}));
     EXPECT_EQ(f.list.workingLists().keepFolders, (std::vector<std::string>{native("\\IN\\Rel")}));
     EXPECT_EQ(cleanupPaths(), (std::vector<std::string>{native("\\In\\Rel\\movie.nfo")}));
 
-    f.list.NoteExtractedFile(native("\\In\\Rel\\readme.txt"));
+    f.list.NoteExtractedFile(*f.list.rowAt(1), native("\\In\\Rel\\readme.txt"));
 
     EXPECT_EQ(reportedFiles(), (std::vector<std::string>{native("\\In\\Rel\\Extra\\notes.txt")}));
     EXPECT_EQ(f.list.workingLists().keepFolders, (std::vector<std::string>{native("\\IN\\Rel"), native("\\In\\Rel")}));
@@ -228,7 +228,7 @@ TEST_F(ExtractedFiles, TakeOutTheFirstReportEntryKeepTheFolderAndAreNotDeleted)
 
 TEST_F(ExtractedFiles, OnlyListedForDeletionKeepNoFolder)
 {
-    f.list.NoteExtractedFile(native("\\In\\Rel\\movie.nfo"));
+    f.list.NoteExtractedFile(*f.list.rowAt(1), native("\\In\\Rel\\movie.nfo"));
 
     EXPECT_EQ(reportedFiles().size(), 3u);
     EXPECT_TRUE(f.list.workingLists().keepFolders.empty());
@@ -237,7 +237,7 @@ TEST_F(ExtractedFiles, OnlyListedForDeletionKeepNoFolder)
 
 TEST_F(ExtractedFiles, UnknownToBothListsChangeNothing)
 {
-    f.list.NoteExtractedFile(native("\\Out\\movie.mkv"));
+    f.list.NoteExtractedFile(*f.list.rowAt(1), native("\\Out\\movie.mkv"));
 
     EXPECT_EQ(reportedFiles().size(), 3u);
     EXPECT_TRUE(f.list.workingLists().keepFolders.empty());

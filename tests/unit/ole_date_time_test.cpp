@@ -1,10 +1,10 @@
 // LastUpdateCheck's date form: OLE automation days, written and read as
 // "%m/%d/%Y %H:%M:%S" whatever the user's locale.
 #include "settings/ole_date_time.h"
+#include "support/day_first_locale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 
 namespace quillon::settings {
@@ -64,13 +64,15 @@ TEST(OleDate, FormatRoundsToTheNearestSecondAcrossMidnight)
 
 TEST(OleDate, KeepsMonthFirstUnderADayFirstLocale)
 {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    for (const char* name : {"de_DE.UTF-8", "en_GB.UTF-8", "German_Germany.1252", "German"})
-        if (std::setlocale(LC_ALL, name))
-            break;
-    std::optional<OleDateTime> parsed = OleDateTime::parse("07/04/2023 10:20:30");
-    std::string formatted = parsed ? parsed->format() : "";
-    std::setlocale(LC_ALL, previous.c_str());
+    std::optional<OleDateTime> parsed;
+    std::string formatted;
+    {
+        const test::DayFirstLocale locale;
+        if (!locale.active())
+            GTEST_SKIP() << test::DayFirstLocale::kMissing;
+        parsed = OleDateTime::parse("07/04/2023 10:20:30");
+        formatted = parsed ? parsed->format() : "";
+    }
     ASSERT_TRUE(parsed);
     EXPECT_NEAR(parsed->value, 45111.0 + (10 * 3600 + 20 * 60 + 30) / 86400.0, 1e-9);
     EXPECT_EQ(formatted, "07/04/2023 10:20:30");

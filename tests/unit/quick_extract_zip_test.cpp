@@ -6,6 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace quillon::test {
 namespace {
 
@@ -72,6 +76,60 @@ TEST(QuickZipWorker, CancelDuringALargeEntryRemovesItAndEnds)
     EXPECT_THAT(FilesBelow(temp.path()), ElementsAre("large.zip"));
     EXPECT_THAT(window.fileLabels, ElementsAre("large.bin"));
     EXPECT_GE(window.progress().archiveDone, 2u * 1024 * 1024);
+}
+
+// A window whose worker, once it has written the given bytes, waits at its
+// next cancel check until the window thread has acted.
+class MetAtWorkWindow : public QuickExtractTestHost {
+public:
+    MetAtWorkWindow(const std::string& archive, std::uint64_t bytes)
+        : QuickExtractTestHost(kQuickExtractHereWithCleanup, archive), bytes_(bytes)
+    {
+    }
+
+    bool cancelRequested() const override
+    {
+        if (progress().archiveDone >= bytes_ && !met_.exchange(true)) {
+            atWork_.set_value();
+            acted_.get_future().wait_for(std::chrono::seconds(60));
+        }
+        return QuickExtraction::cancelRequested();
+    }
+
+    // False when the worker did not get that far within a minute.
+    bool waitUntilAtWork() { return atWork_.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready; }
+    void letTheWorkerGoOn() { acted_.set_value(); }
+
+private:
+    std::uint64_t bytes_;
+    mutable std::atomic<bool> met_{false};
+    mutable std::promise<void> atWork_;
+    mutable std::promise<void> acted_;
+};
+
+// Cancel is pressed on the window thread while the worker runs on its own,
+// and the timers read the counters meanwhile.
+TEST(QuickZipWorker, CancelFromTheWindowThreadStopsTheWorkerOnItsThread)
+{
+    TempDir temp;
+    const std::string archive = CopyFixtures(temp.path(), {{"zip/large.zip", "large.zip"}})[0];
+    MetAtWorkWindow window(archive, 1024 * 1024);
+
+    QuickExtractEnd end = QuickExtractEnd::NeedPassword;
+    std::thread worker([&] { end = RunQuickZipWorker(window); });
+    const bool atWork = window.waitUntilAtWork();
+    const std::uint64_t done = window.progress().archiveDone;
+    const std::uint64_t total = window.progress().archiveTotal;
+    window.requestCancel();
+    window.letTheWorkerGoOn();
+    worker.join();
+
+    ASSERT_TRUE(atWork) << "the worker wrote no megabyte within a minute";
+    EXPECT_GE(done, 1024u * 1024);
+    EXPECT_LT(done, total);
+    EXPECT_EQ(end, QuickExtractEnd::Done);
+    EXPECT_EQ(FinishQuickExtraction(window), QuickExtractClose::Cancel);
+    EXPECT_THAT(FilesBelow(temp.path()), ElementsAre("large.zip"));
 }
 
 TEST(QuickZipWorker, CancelWhileSummingSizesEndsAtOnce)

@@ -5,11 +5,11 @@
 #include "settings/column_size.h"
 #include "settings/crypto.h"
 #include "settings/settings_store.h"
+#include "support/day_first_locale.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <filesystem>
 #include <string>
 
@@ -135,13 +135,13 @@ TEST_F(SettingsStore, BadColumnSizeIsReplacedAtLoadAndColumnCountStays)
 TEST_F(SettingsStore, UpdateCheckIsReadMonthFirstWhateverTheLocale)
 {
     setString(kSettings, "LastUpdateCheck", "07/04/2023 10:20:30");
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    for (const char* name : {"de_DE.UTF-8", "en_GB.UTF-8", "German_Germany.1252", "German"})
-        if (std::setlocale(LC_ALL, name))
-            break;
     SettingsRecord settings;
-    LoadAllSettings(registry(), settings, isFolder);
-    std::setlocale(LC_ALL, previous.c_str());
+    {
+        const test::DayFirstLocale locale;
+        if (!locale.active())
+            GTEST_SKIP() << test::DayFirstLocale::kMissing;
+        LoadAllSettings(registry(), settings, isFolder);
+    }
     EXPECT_EQ(settings.LastUpdateCheck, *OleDateTime::fromParts(2023, 7, 4, 10, 20, 30));
 }
 

@@ -153,8 +153,8 @@ TEST_F(MainWindowTest, ProcessExtractsDroppedRowsAndTheButtonsFollowTheRun)
 
     ASSERT_TRUE(first.send("press " + std::to_string(kProcess)));
     // A picture of the window at work, for people to look at.
-    while (first.state().rows[0][0] != kAllOk) {
-    }
+    const auto firstRowDone = [](const ProgramState& s) { return !s.busy || (!s.rows.empty() && s.rows[0][0] == kAllOk); };
+    EXPECT_TRUE(first.waitUntil(firstRowDone)) << first.state().describe();
     EXPECT_TRUE(SaveWindowPicture(first.window(), "main-window-at-work.bmp"));
     ASSERT_TRUE(first.waitUntilIdle());
 

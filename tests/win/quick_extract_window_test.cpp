@@ -257,11 +257,12 @@ TEST_F(QuickExtractWindow, ThreeQuickExtractionsAtOnceRunAsThreeProcesses)
     }
 }
 
-// The process's quick-extract window, once it shows.
+// The process's quick-extract window, once it shows; nothing when the
+// process ends first or shows none within a minute.
 HWND FindQuickExtractWindow(HANDLE process)
 {
     const DWORD id = GetProcessId(process);
-    for (;;) {
+    for (const ULONGLONG deadline = GetTickCount64() + 60000; GetTickCount64() < deadline;) {
         HWND window = nullptr;
         while ((window = FindWindowExW(nullptr, window, nullptr, L"Quillon")) != nullptr) {
             DWORD owner = 0;
@@ -272,6 +273,7 @@ HWND FindQuickExtractWindow(HANDLE process)
         if (WaitForSingleObject(process, 10) != WAIT_TIMEOUT)
             return nullptr;
     }
+    return nullptr;
 }
 
 std::string WindowText(HWND window)
@@ -306,9 +308,10 @@ TEST_F(QuickExtractWindow, CancelDuringALargeEntryClosesWithoutReportOrPartialFi
     HWND fileBar = GetDlgItem(window, 1150);
     LRESULT percent = 0;
     // Caught as soon as the bar moves: a busy machine must not let the entry finish first.
-    while (percent < 1 && WaitForSingleObject(process.handle(), 0) == WAIT_TIMEOUT)
+    for (const ULONGLONG deadline = GetTickCount64() + 60000;
+         percent < 1 && WaitForSingleObject(process.handle(), 0) == WAIT_TIMEOUT && GetTickCount64() < deadline;)
         percent = SendMessageW(fileBar, PBM_GETPOS, 0, 0);
-    ASSERT_GE(percent, 1);
+    ASSERT_GE(percent, 1) << "the bar did not move within a minute";
     ASSERT_LT(percent, 100) << "the extraction ended before it could be seen at work";
     // A picture of the window at work, for people to look at.
     EXPECT_TRUE(SaveWindowPicture(window, "quick-extract-window-at-work.bmp"));

@@ -2,6 +2,8 @@
 
 #include "platform/text.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,8 @@ namespace {
 constexpr wchar_t kMainWindowClass[] = L"Quillon_IOTRESTY21946QW67_SINGLE_INSTANCE_APP";
 constexpr ULONG_PTR kTestCommand = 0x51544354;
 constexpr DWORD kStartMs = 20000;
+// Ends before the waiting test's own CTest time-out, so it fails with a message.
+constexpr DWORD kLockMs = 100000;
 
 std::wstring CommandLine(const std::vector<std::wstring>& arguments)
 {
@@ -74,12 +78,17 @@ std::string ProgramState::describe() const
 
 NamedLock::NamedLock(const wchar_t* name) : mutex_(CreateMutexW(nullptr, FALSE, name))
 {
-    WaitForSingleObject(mutex_, INFINITE);
+    // A lock left by a test program that died is taken over (WAIT_ABANDONED).
+    const DWORD waited = WaitForSingleObject(mutex_, kLockMs);
+    owned_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    if (!owned_)
+        ADD_FAILURE() << "another test program held the lock for " << kLockMs / 1000 << " s";
 }
 
 NamedLock::~NamedLock()
 {
-    ReleaseMutex(mutex_);
+    if (owned_)
+        ReleaseMutex(mutex_);
     CloseHandle(mutex_);
 }
 
@@ -173,14 +182,19 @@ ProgramState QuillonSession::state() const
     return state;
 }
 
-bool QuillonSession::waitUntilIdle(DWORD timeoutMs) const
+bool QuillonSession::waitUntil(const std::function<bool(const ProgramState&)>& condition, DWORD timeoutMs) const
 {
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        if (!state().busy)
+        if (condition(state()))
             return true;
         Sleep(50);
     }
     return false;
+}
+
+bool QuillonSession::waitUntilIdle(DWORD timeoutMs) const
+{
+    return waitUntil([](const ProgramState& state) { return !state.busy; }, timeoutMs);
 }
 
 int QuillonSession::waitForExit(DWORD timeoutMs)

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ public:
 
 private:
     HANDLE mutex_;
+    bool owned_ = false;
 };
 
 // Only one main instance of Quillon runs at a time: a test that starts one
@@ -62,6 +64,8 @@ public:
     HANDLE process() const { return process_.hProcess; }
     bool send(const std::string& command) const;
     ProgramState state() const;
+    // Polls the state until the condition holds; false on time-out.
+    bool waitUntil(const std::function<bool(const ProgramState&)>& condition, DWORD timeoutMs = 60000) const;
     // Polls the state until the list is idle again; false on time-out.
     bool waitUntilIdle(DWORD timeoutMs = 60000) const;
     // The exit code once the process has ended by itself; -1 on time-out.
