@@ -152,7 +152,7 @@ void RarJob::ExtractEntries(rar::RarArchive& library, rar::RarOperation operatio
     for (;;) {
         RarResult read = library.ReadHeader(entry);
         if (read == RarResult::EndArchive) {
-            ProveRegularEnd();
+            ProveRegularEnd(library);
             return;
         }
         if (read != RarResult::Success) {
@@ -243,7 +243,7 @@ bool RarJob::Fail(RarStage stage, RarResult result, const rar::RarArchive& libra
     return !failure.stops;
 }
 
-void RarJob::ProveRegularEnd()
+void RarJob::ProveRegularEnd(const rar::RarArchive& library)
 {
     if (entriesRead_ == 0) {
         ReportError(currentArchive_ + ": " + FormatText(rar_format::kNoFilesToExtract, {}),
@@ -256,8 +256,14 @@ void RarJob::ProveRegularEnd()
         const bool last = i + 1 == openedVolumes_.size();
         switch (rar::ReadVolumeEnd(volume)) {
         case rar::VolumeEnd::Regular:
+            break;
         case rar::VolumeEnd::EncryptedHeaders:
-            // Headers that need the password are the library's to judge.
+            // Headers that need the password are the library's to judge: it
+            // counts an end inside a header, though it answers EndArchive.
+            if (errors_.exitCode() == kRarSuccess && library.LibraryWarned()) {
+                ReportError(volume + ": " + FormatText(rar_format::kUnexpectedEnd, {}), rar_format::kUnexpectedEnd);
+                errors_.SetExitCode(kRarFatal);
+            }
             break;
         case rar::VolumeEnd::MoreVolumes:
             if (last) {

@@ -47,7 +47,7 @@ private:
 
     void Reset();
     void ExtractEntries(rar::RarArchive& archive, rar::RarOperation operation);
-    void ProveRegularEnd();
+    void ProveRegularEnd(const rar::RarArchive& library);
     bool ExtractEntry(rar::RarArchive& archive, rar::RarOperation operation, const rar::RarEntry& entry);
     // Applies a table row; false when the operation must end.
     bool Fail(RarStage stage, rar::RarResult result, const rar::RarArchive& archive, const rar::RarEntry* entry,
