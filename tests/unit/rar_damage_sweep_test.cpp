@@ -111,6 +111,9 @@ struct SweepCase {
     // A RAR 4 archive may lack its end header: one cut at a header boundary
     // after its archive header is a whole, shorter archive.
     bool wholeShorterArchive;
+    // Damage to the end header of a volume that is not the last: the
+    // extraction moves on to the next volume before it and still ends OK.
+    bool endOfEarlierVolume;
     std::string name;
 };
 
@@ -149,11 +152,13 @@ std::vector<SweepCase> MakeCases()
                 if (at >= bytes.size())
                     continue;
                 const bool whole = rar4 && boundaries.count(at) && at > blocks.front().start;
-                cases.push_back({&set, v, Damage::Cut, at, whole, label + " cut at " + std::to_string(at)});
+                const bool earlierEnd = v + 1 < set.volumes.size() && at + 16 >= bytes.size();
+                cases.push_back({&set, v, Damage::Cut, at, whole, earlierEnd, label + " cut at " + std::to_string(at)});
             }
             for (std::uint64_t at : inverts) {
                 if (at < bytes.size())
-                    cases.push_back({&set, v, Damage::Invert, at, false, label + " inverted at " + std::to_string(at)});
+                    cases.push_back({&set, v, Damage::Invert, at, false, v + 1 < set.volumes.size() && at + 16 >= bytes.size(),
+                        label + " inverted at " + std::to_string(at)});
             }
         }
     }
@@ -229,7 +234,7 @@ TEST(RarDamageSweep, NeverAllOkAndNothingDeleted)
         window.storedPasswords = {kFixturePassword};
         const QuickExtractClose close = window.RunToTheEnd();
 
-        if (c.wholeShorterArchive) {
+        if (c.wholeShorterArchive || c.endOfEarlierVolume) {
             ++wholeShorter;
             continue;
         }

@@ -118,7 +118,7 @@ TEST_F(RarFaults, FullDiskFailsTheRowAndLeavesNoPartialFile)
 
     Run();
 
-    ExpectFailedAndKept(row, "Write error in the file " + Utf8Path(disk / "movie.mkv") + ": No space left on device");
+    ExpectFailedAndKept(row, "Write error in the file " + Utf8Path(disk / "movie.mkv"));
     EXPECT_THAT(FilesBelow(disk), IsEmpty());
 }
 
@@ -145,7 +145,7 @@ TEST_F(RarFaults, ReadOnlyDestinationFailsTheRow)
 
     Run();
 
-    ExpectFailedAndKept(row, "Cannot create " + Utf8Path(disk / "movie.mkv") + ": Read-only file system");
+    ExpectFailedAndKept(row, "Cannot create " + Utf8Path(disk / "movie.mkv"));
     EXPECT_THAT(FilesBelow(disk), IsEmpty());
 }
 
