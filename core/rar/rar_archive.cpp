@@ -13,7 +13,9 @@
 #include <langinfo.h>
 #include <mutex>
 #endif
-#include <dll.hpp>
+// The whole library header: besides the DLL interface, the library's own
+// record of the warnings it met (an archive that ends inside a header).
+#include <rar.hpp>
 
 #include <algorithm>
 
@@ -155,6 +157,11 @@ RarResult RarArchive::Process(RarOperation operation, std::string_view destinati
     std::wstring folder = platform::toWide(destinationFolder);
     ClearSystemError();
     return Finish(RARProcessFileW(handle_, library, folder.empty() ? nullptr : folder.data(), nullptr));
+}
+
+bool RarArchive::LibraryWarned() const
+{
+    return ErrHandler.GetErrorCode() != RARX_SUCCESS;
 }
 
 RarResult RarArchive::Finish(int code)

@@ -92,6 +92,11 @@ public:
     // line breaks turned into blanks; empty when there is none.
     const std::string& LastSystemError() const { return lastSystemError_; }
 
+    // Whether the library met anything it counts as a warning or an error
+    // since this archive was opened, returned codes aside: an end of the file
+    // inside a header among them, where it still answers EndArchive.
+    bool LibraryWarned() const;
+
 private:
     friend struct LibraryCallback;
     int OnLibraryMessage(unsigned message, std::intptr_t first, std::intptr_t second);

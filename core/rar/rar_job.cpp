@@ -4,6 +4,7 @@
 #include "core/rar/rar_archive_sizes.h"
 #include "core/rar/rar_codes.h"
 #include "core/rar/rar_command.h"
+#include "core/rar/rar_volume_end.h"
 
 #include <algorithm>
 #include <exception>
@@ -65,6 +66,8 @@ void RarJob::Reset()
     aborted_ = false;
     missingVolume_.clear();
     currentFile_.clear();
+    openedVolumes_.clear();
+    entriesRead_ = 0;
 }
 
 int RarJob::Extract(const std::string& archive, const std::string& destination, const std::string& password)
@@ -148,12 +151,15 @@ void RarJob::ExtractEntries(rar::RarArchive& library, rar::RarOperation operatio
     rar::RarEntry entry;
     for (;;) {
         RarResult read = library.ReadHeader(entry);
-        if (read == RarResult::EndArchive)
+        if (read == RarResult::EndArchive) {
+            ProveRegularEnd(library);
             return;
+        }
         if (read != RarResult::Success) {
             Fail(RarStage::Header, read, library, nullptr, {});
             return;
         }
+        ++entriesRead_;
         if (!ExtractEntry(library, operation, entry))
             return;
     }
@@ -237,6 +243,55 @@ bool RarJob::Fail(RarStage stage, RarResult result, const rar::RarArchive& libra
     return !failure.stops;
 }
 
+void RarJob::ProveRegularEnd(const rar::RarArchive& library)
+{
+    if (entriesRead_ == 0) {
+        ReportError(currentArchive_ + ": " + FormatText(rar_format::kNoFilesToExtract, {}),
+            rar_format::kNoFilesToExtract);
+        errors_.SetExitCode(kRarNoFiles);
+        return;
+    }
+    for (size_t i = 0; i < openedVolumes_.size(); ++i) {
+        const std::string& volume = openedVolumes_[i];
+        const bool last = i + 1 == openedVolumes_.size();
+        switch (rar::ReadVolumeEnd(volume)) {
+        case rar::VolumeEnd::Regular:
+            break;
+        case rar::VolumeEnd::EncryptedHeaders:
+            // Headers that need the password are the library's to judge: it
+            // counts an end inside a header, though it answers EndArchive.
+            if (errors_.exitCode() == kRarSuccess && library.LibraryWarned()) {
+                ReportError(volume + ": " + FormatText(rar_format::kUnexpectedEnd, {}), rar_format::kUnexpectedEnd);
+                errors_.SetExitCode(kRarFatal);
+            }
+            break;
+        case rar::VolumeEnd::MoreVolumes:
+            if (last) {
+                ReportError(volume + ": " + FormatText(rar_format::kUnexpectedEnd, {}), rar_format::kUnexpectedEnd);
+                errors_.SetExitCode(kRarFatal);
+            }
+            break;
+        case rar::VolumeEnd::Cut:
+            ReportError(volume + ": " + FormatText(rar_format::kUnexpectedEnd, {}), rar_format::kUnexpectedEnd);
+            errors_.SetExitCode(kRarFatal);
+            break;
+        case rar::VolumeEnd::BrokenMainHeader:
+            ReportError(FormatText(rar_format::kArchiveHeaderCorrupt, {}), rar_format::kArchiveHeaderCorrupt);
+            errors_.SetExitCode(kRarCrc);
+            break;
+        case rar::VolumeEnd::BrokenHeader:
+            ReportError(volume + ": " + WithoutHyphens(FormatText(rar_format::kFileHeaderCorrupt, {})),
+                rar_format::kFileHeaderCorrupt);
+            errors_.SetExitCode(kRarCrc);
+            break;
+        case rar::VolumeEnd::Unreadable:
+            ReportError(FormatText(rar_format::kCannotOpen, volume), rar_format::kCannotOpen);
+            errors_.SetExitCode(kRarOpenError);
+            break;
+        }
+    }
+}
+
 void RarJob::OnNextVolume(const std::string& path)
 {
     if (!announceVolumes_) {
@@ -266,6 +321,7 @@ bool RarJob::OnData(std::size_t bytes)
 void RarJob::SetCurrentArchive(const std::string& name)
 {
     currentArchive_ = name;
+    openedVolumes_.push_back(name);
     Send(kEventArchive, name);
 }
 

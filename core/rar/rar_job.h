@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -46,6 +47,7 @@ private:
 
     void Reset();
     void ExtractEntries(rar::RarArchive& archive, rar::RarOperation operation);
+    void ProveRegularEnd(const rar::RarArchive& library);
     bool ExtractEntry(rar::RarArchive& archive, rar::RarOperation operation, const rar::RarEntry& entry);
     // Applies a table row; false when the operation must end.
     bool Fail(RarStage stage, rar::RarResult result, const rar::RarArchive& archive, const rar::RarEntry* entry,
@@ -71,6 +73,8 @@ private:
     bool announceVolumes_ = false;
     bool aborted_ = false;
     std::string missingVolume_;
+    std::vector<std::string> openedVolumes_;
+    std::uint64_t entriesRead_ = 0;
 };
 
 }

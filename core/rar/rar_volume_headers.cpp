@@ -27,11 +27,13 @@ std::optional<VolumeHeaders> Parse4(std::string_view bytes)
             if (*type != kMainHeader)
                 return std::nullopt;
             archiveFlags = *flags;
-            if (!(*flags & kVolume) || (*flags & kEncryptedHeaders)) {
-                if ((*flags & kVolume) && !(*flags & kFirstVolume))
-                    return std::nullopt;
+            if (!(*flags & kVolume))
                 return VolumeHeaders{false, (*flags & kNewNumbering) != 0};
-            }
+            // The file headers need the password, but the archive header is
+            // plain, and header encryption came with the first-volume flag:
+            // its absence alone marks a later volume.
+            if (*flags & kEncryptedHeaders)
+                return VolumeHeaders{!(*flags & kFirstVolume), (*flags & kNewNumbering) != 0};
         } else if (*type == kFileHeader || *type == kEndOfArchive) {
             const bool continued = *type == kFileHeader && (*flags & kSplitBefore);
             if (!continued && !(*archiveFlags & kFirstVolume))

@@ -141,6 +141,23 @@ TEST(RarItems, HeaderEncryptedArchiveIsRarAndKeepsItsPath)
     EXPECT_EQ(FirstVolumeOf(archive, true, {}), archive);
 }
 
+// The file headers of these need the password; the plain archive header
+// still tells a later volume.
+TEST(RarSets, LaterVolumeOfAHeaderEncryptedRar4SetLeadsToItsFirst)
+{
+    for (const char* set : {"rar4/encrypted-headers-oldnaming/", "rar4/encrypted-headers-newnaming/"}) {
+        const bool newNaming = std::string_view(set).find("new") != std::string_view::npos;
+        const std::string first = fixture((std::string(set) + (newNaming ? "set.part1.rar" : "set.rar")).c_str());
+        for (const char* later : newNaming ? std::vector<const char*>{"set.part2.rar", "set.part3.rar"}
+                                           : std::vector<const char*>{"set.r00", "set.r01"}) {
+            const std::string volume = fixture((std::string(set) + later).c_str());
+            EXPECT_EQ(FirstVolumeOf(volume, true, {}), first) << volume;
+            EXPECT_EQ(ClassifyItem(volume, {}).path, first) << volume;
+        }
+        EXPECT_EQ(FirstVolumeOf(first, true, {}), first);
+    }
+}
+
 TEST(RarSets, VolumesOfOneSetBelongTogetherAndOthersDoNot)
 {
     EXPECT_TRUE(SameRarSet(fixture("rar5/newnaming/set.part2.rar"), fixture("rar5/newnaming/set.part3.rar"), {}));

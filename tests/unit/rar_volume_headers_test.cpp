@@ -21,8 +21,6 @@ std::optional<VolumeHeaders> LibraryAnswer(const std::string& path)
 {
     test::NoArchiveEvents events;
     RarArchive archive(path, RarOpenMode::ListOneVolume, {}, events);
-    if (archive.OpenResult() == RarResult::MissingPassword)
-        return VolumeHeaders{false, false};
     if (archive.OpenResult() != RarResult::Success)
         return std::nullopt;
     const RarArchiveFlags& flags = archive.Flags();
@@ -52,7 +50,11 @@ TEST(VolumeHeaders, AgreeWithTheLibraryOnEveryFixtureArchive)
         if (!quick)
             continue;
         ++answered;
+        // Without the password the library says nothing of a header-encrypted
+        // archive; LaterVolumesInBothFormatsAndNamings covers those.
         const std::optional<VolumeHeaders> library = LibraryAnswer(path);
+        if (!library && path.find("encrypted-headers") != std::string::npos)
+            continue;
         ASSERT_TRUE(library) << path;
         EXPECT_EQ(quick->notFirstVolume, library->notFirstVolume) << path;
         EXPECT_EQ(quick->newNumbering, library->newNumbering) << path;
@@ -69,7 +71,11 @@ TEST(VolumeHeaders, LaterVolumesInBothFormatsAndNamings)
     };
     for (const Case& c : {Case{"rar4/newnaming/set.part1.rar", false, true}, Case{"rar4/newnaming/set.part2.rar", true, true},
                           Case{"rar4/oldnaming/set.rar", false, false}, Case{"rar4/oldnaming/set.r01", true, false},
-                          Case{"rar5/newnaming/set.part3.rar", true, true}, Case{"rar5/single.rar", false, true}}) {
+                          Case{"rar5/newnaming/set.part3.rar", true, true}, Case{"rar5/single.rar", false, true},
+                          Case{"rar4/encrypted-headers-oldnaming/set.rar", false, false},
+                          Case{"rar4/encrypted-headers-oldnaming/set.r00", true, false},
+                          Case{"rar4/encrypted-headers-newnaming/set.part1.rar", false, true},
+                          Case{"rar4/encrypted-headers-newnaming/set.part3.rar", true, true}}) {
         const std::optional<VolumeHeaders> headers = ReadVolumeStart(test::utf8(test::fixturePath(c.file))).headers;
         ASSERT_TRUE(headers) << c.file;
         EXPECT_EQ(headers->notFirstVolume, c.notFirst) << c.file;

@@ -1,0 +1,171 @@
+#include "core/rar/rar_volume_end.h"
+
+#include "core/rar/rar_header_reader.h"
+#include "core/rar/rar_header_window.h"
+
+#include <limits>
+#include <string>
+
+namespace quillon::rar {
+namespace {
+
+// A self-extractor's archive starts after its program; the library looks
+// this far for it.
+constexpr std::size_t kLongestSelfExtractor = 0x200000;
+
+// The end of a header and its data, or nothing when it overflows.
+std::optional<std::uint64_t> After(std::uint64_t position, std::uint64_t header, std::uint64_t data)
+{
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    if (header > kMax - position || data > kMax - position - header)
+        return std::nullopt;
+    return position + header + data;
+}
+
+// Whether the file holds every byte before `end`.
+bool Holds(HeaderWindow& file, std::uint64_t end)
+{
+    return end == 0 || file.bytes(end - 1, 1).has_value();
+}
+
+VolumeEnd CutOrUnreadable(const HeaderWindow& file)
+{
+    return file.failed() ? VolumeEnd::Unreadable : VolumeEnd::Cut;
+}
+
+VolumeEnd Walk4(HeaderWindow& file, std::uint64_t position)
+{
+    constexpr int kMainHeader = 0x73, kFileHeader = 0x74, kServiceHeader = 0x7A, kEndOfArchive = 0x7B;
+    constexpr std::uint64_t kEncryptedHeaders = 0x0080, kSplitAfter = 0x0002, kLargeFile = 0x0100,
+                            kLongBlock = 0x8000, kNextVolume = 0x0001;
+    bool continues = false;
+    for (bool first = true;; first = false) {
+        const std::optional<std::string_view> start = file.bytes(position, 7);
+        if (!start) {
+            // Without an end-of-archive header the archive ends where its
+            // last header's data does.
+            if (!first && !file.failed() && !file.bytes(position, 1))
+                return continues ? VolumeEnd::MoreVolumes : VolumeEnd::Regular;
+            return CutOrUnreadable(file);
+        }
+        HeaderReader fields(*start);
+        const auto crc = fields.little(2), type = fields.little(1), flags = fields.little(2), size = fields.little(2);
+        const VolumeEnd broken = first ? VolumeEnd::BrokenMainHeader : VolumeEnd::BrokenHeader;
+        if (*size < 7)
+            return broken;
+        const std::optional<std::string_view> header = file.bytes(position, static_cast<std::size_t>(*size));
+        if (!header)
+            return CutOrUnreadable(file);
+        if ((Crc32(header->substr(2)) & 0xFFFF) != *crc)
+            return broken;
+        if (first) {
+            if (*type != kMainHeader)
+                return VolumeEnd::BrokenMainHeader;
+            if (*flags & kEncryptedHeaders)
+                return VolumeEnd::EncryptedHeaders;
+        }
+        if (*type == kEndOfArchive)
+            return (*flags & kNextVolume) ? VolumeEnd::MoreVolumes : VolumeEnd::Regular;
+
+        HeaderReader body(*header, 7);
+        std::uint64_t data = 0;
+        if (*type == kFileHeader || *type == kServiceHeader) {
+            const auto packed = body.little(4);
+            const std::optional<std::uint64_t> highPacked =
+                (*flags & kLargeFile) ? HeaderReader(*header, 32).little(4) : 0;
+            if (!packed || !highPacked)
+                return broken;
+            data = *packed | *highPacked << 32;
+            if (*type == kFileHeader)
+                continues = (*flags & kSplitAfter) != 0;
+        } else if (*flags & kLongBlock) {
+            const auto added = body.little(4);
+            if (!added)
+                return broken;
+            data = *added;
+        }
+        const std::optional<std::uint64_t> next = After(position, *size, data);
+        if (!next)
+            return broken;
+        if (!Holds(file, *next))
+            return CutOrUnreadable(file);
+        position = *next;
+    }
+}
+
+VolumeEnd Walk5(HeaderWindow& file, std::uint64_t position)
+{
+    constexpr std::uint64_t kNextVolume = 0x0001;
+    // The library reads no larger header.
+    constexpr std::uint64_t kLargestHeader = 0x200000;
+    for (bool first = true;; first = false) {
+        const VolumeEnd broken = first ? VolumeEnd::BrokenMainHeader : VolumeEnd::BrokenHeader;
+        // The CRC, then the header's size in at most three bytes.
+        std::optional<std::string_view> start = file.bytes(position, 7);
+        if (!start)
+            return CutOrUnreadable(file);
+        HeaderReader sizeField(*start, 4);
+        const auto size = sizeField.vint();
+        if (!size || *size == 0 || *size > kLargestHeader)
+            return broken;
+        const std::size_t headerBytes = sizeField.at() + static_cast<std::size_t>(*size);
+        const std::optional<std::string_view> header = file.bytes(position, headerBytes);
+        if (!header)
+            return CutOrUnreadable(file);
+        if (Crc32(header->substr(4)) != HeaderReader(*header).little(4))
+            return broken;
+
+        HeaderReader fields(*header, sizeField.at());
+        const std::optional<CommonHeader5> common = ReadCommonHeader5(fields);
+        if (!common)
+            return broken;
+        if (first && common->type == kEncryptionHeader5)
+            return VolumeEnd::EncryptedHeaders;
+        if (first && common->type != kMainHeader5)
+            return VolumeEnd::BrokenMainHeader;
+        if (common->type == kEndOfArchive5) {
+            const auto endFlags = fields.vint();
+            if (!endFlags)
+                return broken;
+            return (*endFlags & kNextVolume) ? VolumeEnd::MoreVolumes : VolumeEnd::Regular;
+        }
+        const std::optional<std::uint64_t> next = After(position, headerBytes, common->dataSize);
+        if (!next)
+            return broken;
+        if (!Holds(file, *next))
+            return CutOrUnreadable(file);
+        position = *next;
+    }
+}
+
+}
+
+VolumeEnd ReadVolumeEnd(std::string_view path)
+{
+    platform::BlockFile archive = platform::BlockFile::OpenSource(path);
+    if (!archive.isOpen())
+        return VolumeEnd::Unreadable;
+    HeaderWindow file(archive);
+    std::optional<std::string_view> start = file.bytes(0, kSignature5.size());
+    std::uint64_t at = 0;
+    if (!start || (!start->starts_with(kSignature5) && !start->starts_with(kSignature4))) {
+        // Every signature begins "Rar!\x1a\x07"; look for it past a self-extractor's program.
+        std::string head(kLongestSelfExtractor, '\0');
+        const std::int64_t got = archive.readAt(0, head.data(), head.size());
+        head.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+        const std::size_t found = head.find("Rar!\x1a\x07");
+        if (found == std::string::npos)
+            return VolumeEnd::Unreadable;
+        at = found;
+        start = file.bytes(at, kSignature5.size());
+        if (!start)
+            return VolumeEnd::Cut;
+    }
+    if (start->starts_with(kSignature5))
+        return Walk5(file, at + kSignature5.size());
+    if (start->starts_with(kSignature4))
+        return Walk4(file, at + kSignature4.size());
+    return VolumeEnd::Unreadable;
+}
+
+}
