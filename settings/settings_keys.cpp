@@ -1,6 +1,5 @@
 #include "settings/settings_keys.h"
 
-#include <array>
 #include <stdexcept>
 
 namespace quillon::settings {
@@ -8,7 +7,7 @@ namespace {
 
 using R = SettingsRecord;
 
-constexpr std::array<SettingKey, 38> kSettingKeys{{
+constexpr SettingKey kSettingKeys[] = {
     {"CheckUpdates", DwordSetting{&R::CheckUpdates, 1}},
     {"CloseOnError", DwordSetting{&R::CloseOnError, 0}},
     {"CloseOnOk", DwordSetting{&R::CloseOnOk, 0}},
@@ -47,7 +46,7 @@ constexpr std::array<SettingKey, 38> kSettingKeys{{
     {"RemoveAll", DwordSetting{&R::RemoveAll, 0}},
     {"ResetAll", DwordSetting{&R::ResetAll, 0}},
     {"InfoBoxHeight", DwordSetting{&R::InfoBoxHeight, 92}},
-}};
+};
 
 }
 
