@@ -5,6 +5,7 @@
 // context-menu extension, which links nothing of core, names exactly the
 // folder the quick extraction makes.
 
+#include <cstddef>
 #include <string_view>
 
 namespace quillon {
@@ -30,7 +31,7 @@ constexpr std::basic_string_view<Char> Trimmed(std::basic_string_view<Char> text
 template <class Char>
 constexpr std::basic_string_view<Char> WithoutLastExtension(std::basic_string_view<Char> path)
 {
-    const size_t dot = path.rfind(Char('.'));
+    const std::size_t dot = path.rfind(Char('.'));
     return dot == std::basic_string_view<Char>::npos ? std::basic_string_view<Char>() : Trimmed(path.substr(0, dot));
 }
 
@@ -40,7 +41,7 @@ constexpr bool EndsWithIgnoringCase(std::basic_string_view<Char> text, std::stri
     if (text.size() < lowerTail.size())
         return false;
     text.remove_prefix(text.size() - lowerTail.size());
-    for (size_t i = 0; i < lowerTail.size(); ++i) {
+    for (std::size_t i = 0; i < lowerTail.size(); ++i) {
         const Char c = text[i];
         const Char lower = c >= Char('A') && c <= Char('Z') ? Char(c - Char('A') + Char('a')) : c;
         if (lower != Char(lowerTail[i]))
@@ -56,7 +57,7 @@ constexpr bool EndsInPartVolume(std::basic_string_view<Char> path)
     if (!EndsWithIgnoringCase(path, ".rar"))
         return false;
     path.remove_suffix(4);
-    size_t digits = 0;
+    std::size_t digits = 0;
     while (digits < 4 && digits < path.size() && path[path.size() - 1 - digits] >= Char('0') &&
            path[path.size() - 1 - digits] <= Char('9'))
         ++digits;
@@ -76,7 +77,7 @@ constexpr std::basic_string_view<Char> Folder(std::basic_string_view<Char> archi
 template <class Char>
 constexpr std::basic_string_view<Char> LastComponent(std::basic_string_view<Char> path)
 {
-    for (size_t i = path.size(); i > 0; --i) {
+    for (std::size_t i = path.size(); i > 0; --i) {
         if (path[i - 1] == Char('\\') || path[i - 1] == Char('/'))
             return path.substr(i);
     }
