@@ -79,7 +79,9 @@ public:
 
     void scanFolder(const std::string& folder)
     {
-        // Compared case-sensitively, as the Part's folder rule says, but a
+        // The extract-to folder is never one to remove. Letter case counts
+        // here: a folder that differs only in case is listed, and removal
+        // takes empty folders only, so extracted files are never at stake. A
         // trailing separator of either side does not make them differ.
         const std::string folderKey = WithoutTrailingSeparators(folder);
         auto& removeFolders = lists_.removeFolders;

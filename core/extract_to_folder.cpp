@@ -15,10 +15,8 @@ std::string NormalizeExtractTo(std::string_view folder)
             continue;
         normalized += c;
     }
-#ifdef _WIN32
-    if (normalized.size() == 2 && normalized[1] == ':')
+    if (platform::IsBareDrive(normalized))
         normalized += kPathSeparator;
-#endif
     if (network && !normalized.ends_with(kPathSeparator))
         normalized += kPathSeparator;
     return normalized;

@@ -31,10 +31,8 @@ std::string FolderOf(std::string_view path)
 {
     size_t separator = path.rfind(kPathSeparator);
     std::string folder(path.substr(0, separator == std::string_view::npos ? 0 : separator));
-#ifdef _WIN32
-    if (folder.size() == 2 && folder[1] == ':')
+    if (platform::IsBareDrive(folder))
         folder += kPathSeparator;
-#endif
     return folder;
 }
 

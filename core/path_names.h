@@ -1,18 +1,16 @@
 #pragma once
 
+#include "platform/paths.h"
+
 #include <string>
 #include <string_view>
 
 namespace quillon {
 
-// Path rules are written once with the platform's separator: "\" in the
-// Windows build, "/" natively. Windows-only rules (bare drives, network
-// paths) follow from the separator and are tested under Wine.
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
-inline constexpr char kPathSeparator = '/';
-#endif
+// Path rules are written once with the platform's separator. Windows-only
+// rules (bare drives, network paths) follow from the platform and are tested
+// under Wine.
+using platform::kPathSeparator;
 
 // The text after the last "." anywhere in the path, ASCII lower-cased; empty
 // without a ".". A dot only in a folder name gives a tail with separators,

@@ -13,48 +13,50 @@ namespace quillon::settings {
 constexpr char kDefaultColumnSize[] = "230;43;65;80;70;230;";
 
 // Everything the program remembers between runs, while it runs. Each field
-// is named by its registry value in `Settings`; the defaults are the values
-// held before anything is read. Flags are 0 or 1.
+// is named by its registry value in `Settings`; a new record holds the
+// defaults of the settings keys (settings_keys.cpp), the values kept when
+// nothing is stored. Flags are 0 or 1.
 struct SettingsRecord {
-    int32_t OutputToInput = 0;
-    int32_t CheckUpdates = 1;
-    int32_t CloseOnError = 0;
-    int32_t CloseOnOk = 0;
-    int32_t Covers = 1;
-    int32_t WinIntegration = 1;
-    int32_t IconsInContext = 1;
-    int32_t SubmenuInContext = 0;
-    // Becomes the current time at the first load.
+    SettingsRecord();
+
+    int32_t OutputToInput;
+    int32_t CheckUpdates;
+    int32_t CloseOnError;
+    int32_t CloseOnOk;
+    int32_t Covers;
+    int32_t WinIntegration;
+    int32_t IconsInContext;
+    int32_t SubmenuInContext;
     OleDateTime LastUpdateCheck;
-    int32_t MainFolder = 1;
-    int32_t NFO = 1;
-    int32_t PasswordPrompt = 1;
-    int32_t Restore = 1;
-    int32_t Sample = 1;
-    int32_t ShowTooltips = 1;
-    int32_t Subs = 1;
-    int32_t ColumnCount = 6;
-    std::string ColumnSize = kDefaultColumnSize;
-    int32_t MinimizeToTray = 0;
-    int32_t PresetsStartAtonce = 0;
-    int32_t PresetsStartMode = 0;  // 0 normal, 1 minimised, 2 minimised to the notification area
-    int32_t SameRarSetShowMessage = 1;
-    int32_t WrongTypesShowMessage = 1;
-    int32_t ShowWelcomeMessages = 1;
-    int32_t InfoBoxShowLevel = 1;  // 0 nothing, 1 smart, 2 all
-    int32_t InfoBoxHeight = 92;
-    int32_t DeleteToRecycleBin = 1;
-    int32_t ShowProcessTime = 0;
-    int32_t AlternateRowColor = 0;
-    int32_t TestForAll = 0;
-    int32_t CleanupForAll = 0;
-    int32_t RandomProgressColor = 0;
-    int32_t PresetRunAppliesOnlyToLast = 0;
-    int32_t ProgressOnTaskbarButton = 1;
-    int32_t ShowErrorReports = 1;
-    int32_t ShowCleanupReports = 1;
-    int32_t RemoveAll = 0;
-    int32_t ResetAll = 0;
+    int32_t MainFolder;
+    int32_t NFO;
+    int32_t PasswordPrompt;
+    int32_t Restore;
+    int32_t Sample;
+    int32_t ShowTooltips;
+    int32_t Subs;
+    int32_t ColumnCount;
+    std::string ColumnSize;
+    int32_t MinimizeToTray;
+    int32_t PresetsStartAtonce;
+    int32_t PresetsStartMode;  // 0 normal, 1 minimised, 2 minimised to the notification area
+    int32_t SameRarSetShowMessage;
+    int32_t WrongTypesShowMessage;
+    int32_t ShowWelcomeMessages;
+    int32_t InfoBoxShowLevel;  // 0 nothing, 1 smart, 2 all
+    int32_t InfoBoxHeight;
+    int32_t DeleteToRecycleBin;
+    int32_t ShowProcessTime;
+    int32_t AlternateRowColor;
+    int32_t TestForAll;
+    int32_t CleanupForAll;
+    int32_t RandomProgressColor;
+    int32_t PresetRunAppliesOnlyToLast;
+    int32_t ProgressOnTaskbarButton;
+    int32_t ShowErrorReports;
+    int32_t ShowCleanupReports;
+    int32_t RemoveAll;
+    int32_t ResetAll;
     // The passphrase the password list is enciphered with. Read, never
     // written by the program: an administrator may set it.
     std::string PasswordPassphrase = kDefaultPasswordPassphrase;

@@ -1,21 +1,23 @@
 #include "settings/settings_store.h"
 
+#include "platform/paths.h"
 #include "settings/column_size.h"
 #include "settings/history.h"
 #include "settings/passwords.h"
 #include "settings/presets.h"
 #include "settings/reg_store.h"
+#include "settings/settings_keys.h"
+
+#include <utility>
 
 namespace quillon::settings {
 namespace {
 
 constexpr char kPassphraseValue[] = "PasswordPassphrase";
 
-#ifdef _WIN32
-constexpr char kPathSeparator = '\\';
-#else
-constexpr char kPathSeparator = '/';
-#endif
+// The values the quick-extract window reads.
+constexpr int32_t SettingsRecord::*kQuickExtractFields[] = {
+    &SettingsRecord::DeleteToRecycleBin, &SettingsRecord::ProgressOnTaskbarButton, &SettingsRecord::RandomProgressColor};
 
 // An empty passphrase would quietly re-encipher the list under a key of
 // nothing; it keeps the one in place instead.
@@ -26,6 +28,29 @@ void readPassphrase(CRegStore& store, std::string& passphrase)
         passphrase = stored;
 }
 
+// Reads or writes one value, as the store's mode says.
+long exchangeKey(CRegStore& store, const SettingKey& key, SettingsRecord& settings)
+{
+    if (const DwordSetting* dword = std::get_if<DwordSetting>(&key.value))
+        return store.ExchangeDword(key.name, settings.*dword->field);
+    if (const TextSetting* text = std::get_if<TextSetting>(&key.value))
+        return store.ExchangeString(key.name, settings.*text->field);
+    return store.ExchangeDate(settings.*std::get<DateSetting>(key.value).field);
+}
+
+// A missing or mistyped value keeps the record's value. A date that is
+// missing, unreadable or not after the epoch becomes now: a first start
+// counts as checked, so the first automatic check comes a week later.
+void readKey(CRegStore& store, const SettingKey& key, SettingsRecord& settings)
+{
+    const long result = exchangeKey(store, key, settings);
+    if (const DateSetting* date = std::get_if<DateSetting>(&key.value)) {
+        OleDateTime& value = settings.*date->field;
+        if (result != 0 || value.status != OleDateTime::Status::Valid || value.value <= 0)
+            value = OleDateTime::now();
+    }
+}
+
 }
 
 std::string LoadProgramFolder(platform::Registry& registry, std::string_view programPath)
@@ -34,7 +59,7 @@ std::string LoadProgramFolder(platform::Registry& registry, std::string_view pro
     std::string folder;
     store.ExchangeString("Directory", folder);
     if (folder.empty()) {
-        size_t cut = programPath.rfind(kPathSeparator);
+        size_t cut = programPath.rfind(platform::kPathSeparator);
         folder = std::string(programPath.substr(0, cut == std::string_view::npos ? 0 : cut));
     }
     return folder;
@@ -47,49 +72,9 @@ void LoadAllSettings(platform::Registry& registry, SettingsRecord& settings, con
     LoadHistory(store, settings.history, isFolder);
 
     store.SetSection("Settings");
-    store.ExchangeDword("OutputToInput", settings.OutputToInput);
-    store.ExchangeDword("CheckUpdates", settings.CheckUpdates);
-    store.ExchangeDword("CloseOnError", settings.CloseOnError);
-    store.ExchangeDword("CloseOnOk", settings.CloseOnOk);
-    store.ExchangeDword("Covers", settings.Covers);
-    store.ExchangeDword("WinIntegration", settings.WinIntegration);
-    store.ExchangeDword("IconsInContext", settings.IconsInContext);
-    store.ExchangeDword("SubmenuInContext", settings.SubmenuInContext);
-    // A first start counts as checked now: the first automatic check
-    // comes a week later.
-    if (store.ExchangeDate(settings.LastUpdateCheck) != 0 ||
-        settings.LastUpdateCheck.status != OleDateTime::Status::Valid || settings.LastUpdateCheck.value <= 0)
-        settings.LastUpdateCheck = OleDateTime::now();
-    store.ExchangeDword("MainFolder", settings.MainFolder);
-    store.ExchangeDword("NFO", settings.NFO);
-    store.ExchangeDword("PasswordPrompt", settings.PasswordPrompt);
-    store.ExchangeDword("Restore", settings.Restore);
-    store.ExchangeDword("Sample", settings.Sample);
-    store.ExchangeDword("ShowTooltips", settings.ShowTooltips);
-    store.ExchangeDword("Subs", settings.Subs);
-    store.ExchangeDword("ColumnCount", settings.ColumnCount);
-    store.ExchangeString("ColumnSize", settings.ColumnSize);
+    for (const SettingKey& key : SettingKeys())
+        readKey(store, key, settings);
     CheckColumnSize(settings.ColumnSize, settings.ColumnCount);
-    store.ExchangeDword("MinimizeToTray", settings.MinimizeToTray);
-    store.ExchangeDword("PresetsStartAtonce", settings.PresetsStartAtonce);
-    store.ExchangeDword("PresetsStartMode", settings.PresetsStartMode);
-    store.ExchangeDword("SameRarSetShowMessage", settings.SameRarSetShowMessage);
-    store.ExchangeDword("WrongTypesShowMessage", settings.WrongTypesShowMessage);
-    store.ExchangeDword("ShowWelcomeMessages", settings.ShowWelcomeMessages);
-    store.ExchangeDword("InfoBoxShowLevel", settings.InfoBoxShowLevel);
-    store.ExchangeDword("InfoBoxHeight", settings.InfoBoxHeight);
-    store.ExchangeDword("DeleteToRecycleBin", settings.DeleteToRecycleBin);
-    store.ExchangeDword("ShowProcessTime", settings.ShowProcessTime);
-    store.ExchangeDword("AlternateRowColor", settings.AlternateRowColor);
-    store.ExchangeDword("TestForAll", settings.TestForAll);
-    store.ExchangeDword("CleanupForAll", settings.CleanupForAll);
-    store.ExchangeDword("RandomProgressColor", settings.RandomProgressColor);
-    store.ExchangeDword("PresetRunAppliesOnlyToLast", settings.PresetRunAppliesOnlyToLast);
-    store.ExchangeDword("ProgressOnTaskbarButton", settings.ProgressOnTaskbarButton);
-    store.ExchangeDword("ShowErrorReports", settings.ShowErrorReports);
-    store.ExchangeDword("ShowCleanupReports", settings.ShowCleanupReports);
-    store.ExchangeDword("RemoveAll", settings.RemoveAll);
-    store.ExchangeDword("ResetAll", settings.ResetAll);
     readPassphrase(store, settings.PasswordPassphrase);
 
     store.SetSection("Passwords");
@@ -100,50 +85,14 @@ void LoadAllSettings(platform::Registry& registry, SettingsRecord& settings, con
 
 void SaveAllSettings(platform::Registry& registry, SettingsRecord& settings, const MainWindowLayout& layout)
 {
+    settings.ColumnCount = static_cast<int32_t>(layout.columnWidths.size());
+    settings.ColumnSize = BuildColumnSize(layout.columnWidths);
+    settings.InfoBoxHeight = layout.infoBoxClientHeight + 6;
     {
         CRegStore store(registry, CRegStore::Mode::Write);
         store.SetSection("Settings");
-        store.ExchangeDword("CheckUpdates", settings.CheckUpdates);
-        store.ExchangeDword("CloseOnError", settings.CloseOnError);
-        store.ExchangeDword("CloseOnOk", settings.CloseOnOk);
-        store.ExchangeDword("Covers", settings.Covers);
-        store.ExchangeDword("IconsInContext", settings.IconsInContext);
-        store.ExchangeDword("SubmenuInContext", settings.SubmenuInContext);
-        store.ExchangeDate(settings.LastUpdateCheck);
-        store.ExchangeDword("MainFolder", settings.MainFolder);
-        store.ExchangeDword("NFO", settings.NFO);
-        store.ExchangeDword("OutputToInput", settings.OutputToInput);
-        store.ExchangeDword("PasswordPrompt", settings.PasswordPrompt);
-        store.ExchangeDword("Restore", settings.Restore);
-        store.ExchangeDword("Sample", settings.Sample);
-        store.ExchangeDword("ShowTooltips", settings.ShowTooltips);
-        store.ExchangeDword("Subs", settings.Subs);
-        store.ExchangeDword("WinIntegration", settings.WinIntegration);
-        settings.ColumnCount = static_cast<int32_t>(layout.columnWidths.size());
-        store.ExchangeDword("ColumnCount", settings.ColumnCount);
-        settings.ColumnSize = BuildColumnSize(layout.columnWidths);
-        store.ExchangeString("ColumnSize", settings.ColumnSize);
-        store.ExchangeDword("MinimizeToTray", settings.MinimizeToTray);
-        store.ExchangeDword("PresetsStartAtonce", settings.PresetsStartAtonce);
-        store.ExchangeDword("PresetsStartMode", settings.PresetsStartMode);
-        store.ExchangeDword("SameRarSetShowMessage", settings.SameRarSetShowMessage);
-        store.ExchangeDword("WrongTypesShowMessage", settings.WrongTypesShowMessage);
-        store.ExchangeDword("ShowWelcomeMessages", settings.ShowWelcomeMessages);
-        store.ExchangeDword("InfoBoxShowLevel", settings.InfoBoxShowLevel);
-        store.ExchangeDword("DeleteToRecycleBin", settings.DeleteToRecycleBin);
-        store.ExchangeDword("ShowProcessTime", settings.ShowProcessTime);
-        store.ExchangeDword("AlternateRowColor", settings.AlternateRowColor);
-        store.ExchangeDword("TestForAll", settings.TestForAll);
-        store.ExchangeDword("CleanupForAll", settings.CleanupForAll);
-        store.ExchangeDword("RandomProgressColor", settings.RandomProgressColor);
-        store.ExchangeDword("PresetRunAppliesOnlyToLast", settings.PresetRunAppliesOnlyToLast);
-        store.ExchangeDword("ProgressOnTaskbarButton", settings.ProgressOnTaskbarButton);
-        store.ExchangeDword("ShowErrorReports", settings.ShowErrorReports);
-        store.ExchangeDword("ShowCleanupReports", settings.ShowCleanupReports);
-        store.ExchangeDword("RemoveAll", settings.RemoveAll);
-        store.ExchangeDword("ResetAll", settings.ResetAll);
-        settings.InfoBoxHeight = layout.infoBoxClientHeight + 6;
-        store.ExchangeDword("InfoBoxHeight", settings.InfoBoxHeight);
+        for (const SettingKey& key : SettingKeys())
+            exchangeKey(store, key, settings);
         SaveHistory(store, settings.history);
     }
     SavePresets(registry, settings.presets);
@@ -152,16 +101,16 @@ void SaveAllSettings(platform::Registry& registry, SettingsRecord& settings, con
 
 QuickExtractSettings LoadQuickExtractSettings(platform::Registry& registry)
 {
-    QuickExtractSettings settings;
+    SettingsRecord record;
     CRegStore store(registry, CRegStore::Mode::Read);
     store.SetSection("Settings");
-    store.ExchangeDword("DeleteToRecycleBin", settings.DeleteToRecycleBin);
-    store.ExchangeDword("ProgressOnTaskbarButton", settings.ProgressOnTaskbarButton);
-    store.ExchangeDword("RandomProgressColor", settings.RandomProgressColor);
-    readPassphrase(store, settings.PasswordPassphrase);
+    for (int32_t SettingsRecord::*field : kQuickExtractFields)
+        readKey(store, SettingKeyOf(field), record);
+    readPassphrase(store, record.PasswordPassphrase);
     store.SetSection("Passwords");
-    LoadPasswords(store, settings.PasswordPassphrase, settings.passwords);
-    return settings;
+    LoadPasswords(store, record.PasswordPassphrase, record.passwords);
+    return {record.DeleteToRecycleBin, record.ProgressOnTaskbarButton, record.RandomProgressColor,
+            std::move(record.PasswordPassphrase), std::move(record.passwords)};
 }
 
 }

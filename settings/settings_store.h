@@ -34,13 +34,13 @@ struct MainWindowLayout {
 // from the layout first.
 void SaveAllSettings(platform::Registry& registry, SettingsRecord& settings, const MainWindowLayout& layout);
 
-// What the quick-extract window reads: three values of `Settings`, the
-// passphrase, and the password list.
+// What the quick-extract window reads: three values of `Settings` (their
+// defaults where none is stored), the passphrase, and the password list.
 struct QuickExtractSettings {
-    int32_t DeleteToRecycleBin = 1;
-    int32_t ProgressOnTaskbarButton = 1;
+    int32_t DeleteToRecycleBin = 0;
+    int32_t ProgressOnTaskbarButton = 0;
     int32_t RandomProgressColor = 0;
-    std::string PasswordPassphrase = kDefaultPasswordPassphrase;
+    std::string PasswordPassphrase;
     std::vector<PWandLabel> passwords;
 };
 QuickExtractSettings LoadQuickExtractSettings(platform::Registry& registry);

@@ -3,6 +3,7 @@
 #include "core/driver/row_progress.h"
 #include "core/job_list.h"
 #include "platform/text.h"
+#include "settings/settings_record.h"
 
 #include <algorithm>
 
@@ -33,6 +34,38 @@ HIMAGELIST LoadStatusImages()
     }
     return images;
 }
+
+// The width of a text in the list's font, in pixels.
+class ListTextWidth {
+public:
+    explicit ListTextWidth(HWND list) : list_(list), dc_(GetDC(list))
+    {
+        oldFont_ = SelectObject(dc_, reinterpret_cast<HFONT>(SendMessageW(list_, WM_GETFONT, 0, 0)));
+    }
+    ~ListTextWidth()
+    {
+        SelectObject(dc_, oldFont_);
+        ReleaseDC(list_, dc_);
+    }
+    ListTextWidth(const ListTextWidth&) = delete;
+    ListTextWidth& operator=(const ListTextWidth&) = delete;
+
+    int operator()(const std::string& text) const
+    {
+        const std::wstring wide = platform::toWide(text);
+        SIZE size{};
+        GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
+        return static_cast<int>(size.cx);
+    }
+
+    // A column title with the header's margins around it.
+    int title(ColumnRole role) const { return (*this)(ColumnTitle(role)) + 12; }
+
+private:
+    HWND list_;
+    HDC dc_;
+    HGDIOBJ oldFont_;
+};
 
 }
 
@@ -65,6 +98,15 @@ void JobListControl::createColumns(const std::vector<int>& widths)
         ListView_InsertColumn(list_, static_cast<int>(i), &column);
         roles_.push_back(role);
     }
+    // The built-in 43 pixels of the preset column hold its title only in
+    // narrow fonts; with the built-in widths the column starts as wide as a
+    // fit of the empty list makes it, so the title is never clipped.
+    const int preset = columnOf(ColumnRole::Preset);
+    if (preset != -1 && widths == ColumnWidths(settings::kDefaultColumnSize)) {
+        const int fitted = ListTextWidth(list_).title(ColumnRole::Preset) + 8;
+        if (fitted > widths[static_cast<std::size_t>(preset)])
+            ListView_SetColumnWidth(list_, preset, fitted);
+    }
 }
 
 std::vector<int> JobListControl::columnWidths() const
@@ -77,14 +119,7 @@ std::vector<int> JobListControl::columnWidths() const
 
 void JobListControl::fitColumns()
 {
-    HDC dc = GetDC(list_);
-    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list_, WM_GETFONT, 0, 0)));
-    auto widthOf = [dc](const std::string& text) {
-        const std::wstring wide = platform::toWide(text);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-        return static_cast<int>(size.cx);
-    };
+    const ListTextWidth widthOf(list_);
     for (std::size_t column = 0; column < roles_.size(); ++column) {
         const ColumnRole role = roles_[column];
         int widest = 0;
@@ -99,7 +134,7 @@ void JobListControl::fitColumns()
             else if (role == ColumnRole::ExtractTo)
                 widest = std::max(widest, widthOf(item.EffectiveExtractTo()));
         }
-        const int header = widthOf(ColumnTitle(role)) + 12;
+        const int header = widthOf.title(role);
         int width = 0;
         switch (role) {
         case ColumnRole::Name: width = widest ? widest + 25 : 233; break;
@@ -111,8 +146,6 @@ void JobListControl::fitColumns()
         }
         ListView_SetColumnWidth(list_, static_cast<int>(column), width);
     }
-    SelectObject(dc, oldFont);
-    ReleaseDC(list_, dc);
 }
 
 void JobListControl::setActive(bool active)

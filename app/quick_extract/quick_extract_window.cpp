@@ -27,6 +27,9 @@ constexpr UINT kProgressTimerMs = 5;
 constexpr UINT_PTR kClockTimer = 2;
 constexpr UINT kClockTimerMs = 1000;
 constexpr wchar_t kZeroClock[] = L"00:00:00";
+// Once the stored passwords are used up the window always asks, whatever
+// PasswordPrompt says.
+constexpr bool kAskWhenUsedUp = true;
 
 const std::vector<ReportInfo> kNoEntries;
 
@@ -106,9 +109,10 @@ bool CQuillonMiniDlg::onInit()
         PostMessageW(hwnd_, msgMiniDone_, 0, 0);
         return true;
     }
-    // A RAR set's label names each volume as the worker opens it.
+    // A RAR set's label names each volume as the worker opens it. The
+    // caption beside the label already says "Archive".
     if (extraction_->mode() == QuickExtractMode::Zip)
-        setArchiveLabel("Archive: " + archive);
+        setArchiveLabel(archive);
     chooseColours();
     RestorePlacement(hwnd_, settings::windowpos::kQuickExtractWindow);
     makeStatusBold();
@@ -217,23 +221,23 @@ void CQuillonMiniDlg::resetDisplay()
 void CQuillonMiniDlg::onNeedPassword()
 {
     resetDisplay();
-    if (nextPassword_ < settings_.passwords.size()) {
-        extraction_->password = settings_.passwords[nextPassword_].password;
-        ++nextPassword_;
-        setStatus(TryingPasswordText(static_cast<int>(nextPassword_)));
+    const PasswordStep step = passwordAttempts_.next(settings_.passwords, kAskWhenUsedUp);
+    if (step.kind == PasswordStep::Kind::Stored) {
+        extraction_->password = step.password;
+        setStatus(TryingPasswordText(step.position));
         PostMessageW(hwnd_, msgMiniStart_, 0, 0);
         return;
     }
-    const PasswordDialogRequest request{extraction_->archivePath(), prompted_,
+    const PasswordDialogRequest request{extraction_->archivePath(), passwordAttempts_.askedBefore(),
                                         extraction_->mode() == QuickExtractMode::Zip};
     std::optional<std::string> typed = PasswordPrompts::instance().ask(hwnd_, request);
+    passwordAttempts_.asked();
     if (!typed) {
         extraction_->requestCancel();
         PostMessageW(hwnd_, msgMiniDone_, 0, 0);
         return;
     }
     extraction_->password = std::move(*typed);
-    prompted_ = true;
     PostMessageW(hwnd_, msgMiniStart_, 0, 0);
 }
 

@@ -4,6 +4,7 @@
 #include "app/quick_extract/taskbar_progress.h"
 #include "app/win/dialog.h"
 #include "core/driver/message_queue.h"
+#include "core/passwords/password_attempts.h"
 #include "core/quick_extract/quick_extraction.h"
 #include "settings/settings_store.h"
 
@@ -64,8 +65,7 @@ private:
     const std::string listFile_;
     StatusShown statusShown_;
     settings::QuickExtractSettings settings_;
-    std::size_t nextPassword_ = 0;
-    bool prompted_ = false;
+    PasswordAttempts passwordAttempts_;
     std::uint64_t elapsedSeconds_ = 0;
 
     UINT msgMiniStart_ = 0;

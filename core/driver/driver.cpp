@@ -170,8 +170,7 @@ void Driver::StartRow()
         CListItem& current = row();
         processedRow_ = &current;
         currentItem_ = -1;
-        passwordTry_ = 0;
-        promptedOnce_ = false;
+        passwordAttempts_.restart();
         outputs_ = {};
         restricted_ = false;
         list_.workingLists() = {};
@@ -277,8 +276,7 @@ void Driver::RunItem(bool advance)
 {
     if (advance) {
         ++currentItem_;
-        promptedOnce_ = false;
-        passwordTry_ = 0;
+        passwordAttempts_.restart();
     }
     CFileInformation& work = item();
     CListItem& current = row();
@@ -465,26 +463,25 @@ void Driver::NeedPassword()
 {
     CFileInformation& work = item();
     ReportInfo entry{outputs_.passwordFile, {}, {}, 0};
-    const auto& passwords = settings_.passwords;
-    if (passwordTry_ < static_cast<int>(passwords.size())) {
-        currentPassword_ = passwords[static_cast<size_t>(passwordTry_)].password;
-        AddInfoLine("", "Trying the " + Ordinal(passwordTry_ + 1) + " password in the Password List", kInfoPassword,
+    const PasswordStep step = passwordAttempts_.next(settings_.passwords, settings_.PasswordPrompt != 0);
+    if (step.kind == PasswordStep::Kind::Stored) {
+        currentPassword_ = step.password;
+        AddInfoLine("", "Trying the " + Ordinal(step.position) + " password in the Password List", kInfoPassword,
                     false);
         work.doneBytes.store(0);
-        ++passwordTry_;
         host_.post(Message(EngineMessageId::RunItem, 0, 0));
         return;
     }
-    if (!settings_.PasswordPrompt)
+    if (step.kind == PasswordStep::Kind::GiveUp)
         return GiveUpItem(work, std::move(entry));
 
     AddInfoLine("", "Requesting password from user", kInfoPassword, false);
     host_.stopProgressTimers();
     host_.closePopupMenu();
-    const PasswordDialogRequest request{outputs_.passwordFile, promptedOnce_,
+    const PasswordDialogRequest request{outputs_.passwordFile, passwordAttempts_.askedBefore(),
                                         ExtensionOf(outputs_.passwordFile) == "zip"};
     std::optional<std::string> typed = host_.askPassword(request);
-    promptedOnce_ = true;
+    passwordAttempts_.asked();
     host_.startProgressTimers();
     if (!typed)
         return GiveUpItem(work, std::move(entry));

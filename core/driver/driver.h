@@ -4,6 +4,7 @@
 #include "core/driver/row_progress.h"
 #include "core/extraction_host.h"
 #include "core/job_list.h"
+#include "core/passwords/password_attempts.h"
 
 #include <atomic>
 #include <mutex>
@@ -110,8 +111,7 @@ private:
     std::atomic<bool> pauseRequested_{false};
     bool closeWhenStopped_ = false;
     std::string currentPassword_;
-    int passwordTry_ = 0;
-    bool promptedOnce_ = false;
+    PasswordAttempts passwordAttempts_;
     std::string rowSource_;
     ExtractionOutputs outputs_;
     std::atomic<bool> restricted_{false};

@@ -9,8 +9,8 @@ enum class EngineMessageId {
     Examined,
     RunItem,       // lParam 1: advance to the next item first; 0: run the current one again
     ItemDone,
-    RowDone,       // wParam: RowOutcome
-    RowStatus,     // wParam: RowStatus, lParam: every item handled
+    RowDone,       // wParam: an outcome:: code
+    RowStatus,     // wParam: a rowstatus:: code, lParam: every item handled
     ListDone,
     NeedPassword,
 };

@@ -8,13 +8,9 @@ namespace quillon {
 class QuickExtraction;
 
 // Where a quick extraction writes: the archive's folder, or for
-// "?QuickExtractTo?" the folder named after the archive (QuickExtractToFolder).
+// "?QuickExtractTo?" the folder named after the archive (QuickExtractToFolder,
+// quick_extract_to_folder.h).
 std::string QuickExtractTarget(std::string_view keyword, std::string_view archivePath);
-
-// The archive path without its extension and without blanks around it; a
-// ".partN.rar" volume (one to four digits) loses the ".partN" as well, so
-// every volume of a set names one folder. Empty for a path without ".".
-std::string QuickExtractToFolder(std::string_view archivePath);
 
 // Makes the target folder as one level (its parent must exist); anything
 // already at that path counts as success. A failure appends the error entry

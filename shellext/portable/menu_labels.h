@@ -9,9 +9,8 @@ namespace quillon::shellext {
 // Menu labels are built in a buffer of 128 characters.
 inline constexpr size_t kMaxLabelLength = 127;
 
-// The name of the folder "?QuickExtractTo?" creates for the archive: its file
-// name without the extension and without blanks around it; a ".partN.rar"
-// volume loses the ".partN" as well, so every volume of a set names one folder.
+// The name of the folder "?QuickExtractTo?" creates for the archive
+// (QuickExtractToFolderName): the label and the extraction share one rule.
 std::wstring quickExtractFolderName(std::wstring_view archivePath);
 
 // Quick extract to "Name\"

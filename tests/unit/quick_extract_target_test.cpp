@@ -58,16 +58,8 @@ TEST_P(QuickExtractTargetFolder, FollowsTheKeyword)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keywords, QuickExtractTargetFolder, testing::Values(
-    TargetCase{"ToPartVolumeGivesTheSetName", kQuickExtractTo, "D:\\dl\\Movie.2010.part03.rar", "D:\\dl\\Movie.2010"},
-    TargetCase{"ToOldVolumeLosesItsExtension", kQuickExtractTo, "D:\\dl\\movie.r05", "D:\\dl\\movie"},
-    TargetCase{"ToZipLosesItsExtension", kQuickExtractTo, "D:\\dl\\a.zip", "D:\\dl\\a"},
-    TargetCase{"ToPathWithoutDotIsEmpty", kQuickExtractTo, "D:\\dl\\archive", ""},
-    TargetCase{"ToPartVolumeInCapitals", kQuickExtractTo, "D:\\dl\\Movie.PART1.RAR", "D:\\dl\\Movie"},
-    TargetCase{"ToPartWithFourDigits", kQuickExtractTo, "D:\\dl\\x.part0001.rar", "D:\\dl\\x"},
-    TargetCase{"ToFiveDigitsAreNoPart", kQuickExtractTo, "D:\\dl\\x.part12345.rar", "D:\\dl\\x.part12345"},
-    TargetCase{"ToPartOnlyForRar", kQuickExtractTo, "D:\\dl\\x.part1.zip", "D:\\dl\\x.part1"},
-    TargetCase{"ToShortPathIsPaddedForTheTest", kQuickExtractTo, "a.part1.rar", "a"},
-    TargetCase{"ToLosesBlanksAround", kQuickExtractTo, " D:\\dl\\Movie .part2.rar", "D:\\dl\\Movie"},
+    // The naming of that folder: quick_extract_to_folder_test.cpp.
+    TargetCase{"ToIsNamedAfterTheArchive", kQuickExtractTo, "D:\\dl\\Movie.2010.part03.rar", "D:\\dl\\Movie.2010"},
     TargetCase{"HereIsTheArchivesFolder", kQuickExtractHere, "D:\\dl\\Movie.2010.part03.rar", "D:\\dl"},
     TargetCase{"HereWithCleanupIsTheArchivesFolder", kQuickExtractHereWithCleanup, "D:\\dl\\a.zip", "D:\\dl"}
 #ifdef _WIN32

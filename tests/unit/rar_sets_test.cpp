@@ -72,25 +72,30 @@ TEST(FirstVolumeMissing, SameNameWithOtherExtensionIsFoundWhenItIsTheFirstVolume
     EXPECT_EQ(FirstVolumeOf(folder + "set.r01", false, {}), folder + "set.000");
 }
 
+// The search takes the first qualifying file in the order the file system
+// lists them, so each fixture holds exactly one file that qualifies, beside
+// files that only look alike.
 TEST(FirstVolumeMissing, SearchFallbackTakesAVolumeOfTheSamePrefixAndLength)
 {
     test::TempDir dir;
+    // The asked volume's extension is in no volume list, so set.r00 is the one volume of the length.
     std::string folder = copyInto(dir, {{"rar4/oldnaming/set.r00", "set.r00"},
-                                        {"rar4/oldnaming/set.r01", "set.r01"}});
+                                        {"rar4/oldnaming/set.r01", "set.x01"}});
     std::ofstream(dir.path() / "set.nfo") << "not a volume";
 
-    std::string found = FirstVolumeOf(folder + "set.r01", true, {});
-    EXPECT_TRUE(found == folder + "set.r00" || found == folder + "set.r01") << found;
-    EXPECT_EQ(FirstVolumeOf(folder + "set.r01", false, {}), folder + "set.rar");
+    EXPECT_EQ(FirstVolumeOf(folder + "set.x01", true, {}), folder + "set.r00");
+    EXPECT_EQ(FirstVolumeOf(folder + "set.x01", false, {}), folder + "set.rar");
 }
 
 TEST(FirstVolumeMissing, NewNamingFallsBackToAnExistingPartOfTheSameWidth)
 {
     test::TempDir dir;
-    std::string folder = copyInto(dir, {{"rar5/newnaming/set.part2.rar", "set.part2.rar"},
-                                        {"rar5/newnaming/set.part3.rar", "set.part3.rar"}});
-    std::string found = FirstVolumeOf(folder + "set.part3.rar", true, {});
-    EXPECT_TRUE(found == folder + "set.part2.rar" || found == folder + "set.part3.rar") << found;
+    std::string folder = copyInto(dir, {{"rar5/newnaming/set.part3.rar", "set.part3.rar"},
+                                        {"rar5/newnaming/set.part2.rar", "set.part10.rar"}});
+    std::ofstream(dir.path() / "set.part2.sfv") << "not a volume";
+
+    EXPECT_EQ(FirstVolumeOf(folder + "set.part3.rar", true, {}), folder + "set.part3.rar");
+    EXPECT_EQ(FirstVolumeOf(folder + "set.part3.rar", false, {}), folder + "set.part1.rar");
 }
 
 struct RarItemCase {

@@ -1,9 +1,10 @@
 // Loading and saving the whole settings record: a first start, mistyped
-// values, the ColumnSize check, LastUpdateCheck, and a round trip of every
-// value through the registry.
+// values, the ColumnSize check, LastUpdateCheck, the stored layout of every
+// settings key, and a round trip of every value through the registry.
 #include "registry_under_test.h"
 #include "settings/column_size.h"
 #include "settings/crypto.h"
+#include "settings/settings_keys.h"
 #include "settings/settings_store.h"
 #include "support/day_first_locale.h"
 #include "support/temp_dir.h"
@@ -11,11 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace quillon::settings {
 namespace {
 
+using platform::regtype::kDword;
 using platform::regtype::kString;
 
 constexpr char kSettings[] = "Software\\Veldmark\\Quillon\\Settings";
@@ -66,6 +72,93 @@ TEST_F(SettingsStore, FirstLoadCreatesTheKeysAndKeepsEveryDefaultButTheUpdateChe
     defaults.LastUpdateCheck = settings.LastUpdateCheck;
     EXPECT_EQ(settings, defaults);
     EXPECT_FALSE(value(kSettings, "LastUpdateCheck")) << "a load writes no values";
+}
+
+TEST_F(SettingsStore, EmptyStoreLoadsTheDefaultOfEveryKey)
+{
+    SettingsRecord settings;
+    const OleDateTime before = OleDateTime::now();
+    LoadAllSettings(registry(), settings, isFolder);
+
+    for (const SettingKey& key : SettingKeys()) {
+        if (const DwordSetting* number = std::get_if<DwordSetting>(&key.value)) {
+            EXPECT_EQ(settings.*number->field, number->byDefault) << key.name;
+        } else if (const TextSetting* text = std::get_if<TextSetting>(&key.value)) {
+            EXPECT_EQ(settings.*text->field, text->byDefault) << key.name;
+        } else {
+            const OleDateTime& date = settings.*std::get<DateSetting>(key.value).field;
+            EXPECT_EQ(date.status, OleDateTime::Status::Valid) << key.name;
+            EXPECT_GE(date.value, before.value) << key.name;
+        }
+    }
+    const QuickExtractSettings quick = LoadQuickExtractSettings(registry());
+    EXPECT_EQ(quick.DeleteToRecycleBin, settings.DeleteToRecycleBin);
+    EXPECT_EQ(quick.ProgressOnTaskbarButton, settings.ProgressOnTaskbarButton);
+    EXPECT_EQ(quick.RandomProgressColor, settings.RandomProgressColor);
+    EXPECT_EQ(quick.PasswordPassphrase, kDefaultPasswordPassphrase);
+}
+
+// What users' registries hold: a save of the defaults writes exactly these
+// values, names, types and data, and the settings keys are no more than these.
+TEST_F(SettingsStore, DefaultsAreStoredUnderTheirLongStandingNamesAndTypes)
+{
+    const std::vector<std::pair<const char*, uint32_t>> dwords = {
+        {"CheckUpdates", 1}, {"CloseOnError", 0}, {"CloseOnOk", 0}, {"Covers", 1}, {"IconsInContext", 1},
+        {"SubmenuInContext", 0}, {"MainFolder", 1}, {"NFO", 1}, {"OutputToInput", 0}, {"PasswordPrompt", 1},
+        {"Restore", 1}, {"Sample", 1}, {"ShowTooltips", 1}, {"Subs", 1}, {"WinIntegration", 1}, {"ColumnCount", 6},
+        {"MinimizeToTray", 0}, {"PresetsStartAtonce", 0}, {"PresetsStartMode", 0}, {"SameRarSetShowMessage", 1},
+        {"WrongTypesShowMessage", 1}, {"ShowWelcomeMessages", 1}, {"InfoBoxShowLevel", 1}, {"DeleteToRecycleBin", 1},
+        {"ShowProcessTime", 0}, {"AlternateRowColor", 0}, {"TestForAll", 0}, {"CleanupForAll", 0},
+        {"RandomProgressColor", 0}, {"PresetRunAppliesOnlyToLast", 0}, {"ProgressOnTaskbarButton", 1},
+        {"ShowErrorReports", 1}, {"ShowCleanupReports", 1}, {"RemoveAll", 0}, {"ResetAll", 0}, {"InfoBoxHeight", 92}};
+    SettingsRecord settings;
+    settings.LastUpdateCheck = *OleDateTime::fromParts(2023, 7, 4, 10, 20, 30);
+    SaveAllSettings(registry(), settings, MainWindowLayout{{230, 43, 65, 80, 70, 230}, 86});
+
+    for (const auto& [name, number] : dwords)
+        EXPECT_EQ(dword(kSettings, name), number) << name;
+    EXPECT_EQ(string(kSettings, "ColumnSize"), "230;43;65;80;70;230;");
+    EXPECT_EQ(string(kSettings, "LastUpdateCheck"), "07/04/2023 10:20:30");
+    EXPECT_EQ(SettingKeys().size(), dwords.size() + 2);
+}
+
+// Each key in turn gets a value of its own, is saved under its name with its
+// type, and comes back.
+TEST_F(SettingsStore, EveryKeyRoundTripsUnderItsNameAndType)
+{
+    SettingsRecord saved;
+    int32_t distinct = 100;
+    for (const SettingKey& key : SettingKeys()) {
+        if (const DwordSetting* number = std::get_if<DwordSetting>(&key.value))
+            saved.*number->field = ++distinct;
+        else if (const TextSetting* text = std::get_if<TextSetting>(&key.value))
+            saved.*text->field = "1;2;";
+        else
+            saved.*std::get<DateSetting>(key.value).field = *OleDateTime::fromParts(2024, 12, 31, 23, 59, 58);
+    }
+    // Three values follow the window as it stands at the save.
+    SaveAllSettings(registry(), saved, MainWindowLayout{{300, 40}, 100});
+    EXPECT_EQ(saved.ColumnCount, 2);
+    EXPECT_EQ(saved.ColumnSize, "300;40;");
+    EXPECT_EQ(saved.InfoBoxHeight, 106);
+
+    for (const SettingKey& key : SettingKeys()) {
+        const std::optional<platform::RegValue> stored = value(kSettings, key.name);
+        ASSERT_TRUE(stored) << key.name;
+        if (const DwordSetting* number = std::get_if<DwordSetting>(&key.value)) {
+            EXPECT_EQ(stored->type, kDword) << key.name;
+            EXPECT_EQ(dword(kSettings, key.name), static_cast<uint32_t>(saved.*number->field)) << key.name;
+        } else if (const TextSetting* text = std::get_if<TextSetting>(&key.value)) {
+            EXPECT_EQ(stored->type, kString) << key.name;
+            EXPECT_EQ(string(kSettings, key.name), saved.*text->field) << key.name;
+        } else {
+            EXPECT_EQ(stored->type, kString) << key.name;
+            EXPECT_EQ(string(kSettings, key.name), "12/31/2024 23:59:58") << key.name;
+        }
+    }
+    SettingsRecord loaded;
+    LoadAllSettings(registry(), loaded, isFolder);
+    EXPECT_EQ(loaded, saved);
 }
 
 TEST_F(SettingsStore, MistypedValueKeepsTheDefault)

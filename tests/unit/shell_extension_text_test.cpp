@@ -1,6 +1,7 @@
-// The context menu's text rules: which names count as archives, the folder
-// name the "Quick extract to" entry shows, labels that do not fit, the
-// command table, the entries for a selection and the list file's text.
+// The context menu's text rules: which names count as archives, the "Quick
+// extract to" label (its folder name: quick_extract_to_folder_test.cpp),
+// labels that do not fit, the command table, the entries for a selection and
+// the list file's text.
 #include "shellext/portable/archive_extension.h"
 #include "shellext/portable/command_table.h"
 #include "shellext/portable/launch_text.h"
@@ -38,32 +39,6 @@ INSTANTIATE_TEST_SUITE_P(Paths, ArchiveExtension, testing::Values(
     ExtensionCase{"NoExtension", L"D:\\dl\\README", false},
     ExtensionCase{"DotOnlyInTheFolder", L"D:\\dl.rar\\README", false},
     ExtensionCase{"EmptyExtension", L"D:\\dl\\x.", false}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct FolderNameCase {
-    const char* name;
-    std::wstring archive;
-    std::wstring folder;
-};
-
-class QuickExtractFolder : public testing::TestWithParam<FolderNameCase> {};
-
-TEST_P(QuickExtractFolder, IsTheArchiveNameWithoutItsVolumePart)
-{
-    EXPECT_EQ(quickExtractFolderName(GetParam().archive), GetParam().folder);
-}
-
-INSTANTIATE_TEST_SUITE_P(Archives, QuickExtractFolder, testing::Values(
-    FolderNameCase{"NewNaming", L"D:\\dl\\Movie.2010.part01.rar", L"Movie.2010"},
-    FolderNameCase{"NewNamingCapitals", L"D:\\dl\\MOVIE.PART02.RAR", L"MOVIE"},
-    FolderNameCase{"FourDigits", L"D:\\dl\\a.part0010.rar", L"a"},
-    FolderNameCase{"FiveDigitsAreNoVolumePart", L"D:\\dl\\a.part12345.rar", L"a.part12345"},
-    FolderNameCase{"ShortPath", L"x.part1.rar", L"x"},
-    FolderNameCase{"PartOfAZip", L"D:\\dl\\Movie.part01.zip", L"Movie.part01"},
-    FolderNameCase{"OldNaming", L"D:\\dl\\movie.r05", L"movie"},
-    FolderNameCase{"Zip", L"D:\\dl\\a.zip", L"a"},
-    FolderNameCase{"BlanksAround", L"D:\\dl\\  Movie .part3.rar", L"Movie"},
-    FolderNameCase{"LettersAfterPart", L"D:\\dl\\set.partA.rar", L"set.partA"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuLabels, QuickExtractToShowsTheFolderWithABackslashInQuotes)

@@ -315,7 +315,8 @@ TEST_F(QuickExtractWindow, CancelDuringALargeEntryClosesWithoutReportOrPartialFi
     ASSERT_LT(percent, 100) << "the extraction ended before it could be seen at work";
     // A picture of the window at work, for people to look at.
     EXPECT_TRUE(SaveWindowPicture(window, "quick-extract-window-at-work.bmp"));
-    EXPECT_EQ(WindowText(GetDlgItem(window, 1153)), "Archive: " + archive);
+    EXPECT_EQ(WindowText(GetDlgItem(window, 1162)), "Archive");
+    EXPECT_EQ(WindowText(GetDlgItem(window, 1153)), archive) << "the word Archive is shown once";
     EXPECT_EQ(WindowText(GetDlgItem(window, 1155)), "zeros.bin");
 
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
