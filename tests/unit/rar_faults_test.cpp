@@ -18,9 +18,9 @@
 #include <fstream>
 
 #ifndef _WIN32
-#include <csignal>
+#include "support/file_size_limit.h"
+
 #include <sys/mount.h>
-#include <sys/resource.h>
 #endif
 
 namespace quillon::test {
@@ -53,27 +53,6 @@ private:
     bool mounted_ = false;
 };
 
-// The system refuses writes past `bytes`, as a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 struct RarFaults : testing::Test, DriverFixture {
     TempDir temp;

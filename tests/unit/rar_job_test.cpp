@@ -13,8 +13,7 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <csignal>
-#include <sys/resource.h>
+#include "support/file_size_limit.h"
 #endif
 
 namespace quillon::test {
@@ -150,28 +149,6 @@ TEST(RarJobFailures, UncreatableFileNamesTheDestinationWithTheSystemText)
 }
 
 #ifndef _WIN32
-// A file-size limit makes the system refuse the write past 1 MB, as a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST(RarJobFailures, RefusedWriteStopsWithTheDestinationAndTheSystemText)
 {
     TempDir destination;
