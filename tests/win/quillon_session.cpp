@@ -2,11 +2,10 @@
 
 #include "platform/text.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace quillon::test {
 
@@ -79,16 +78,18 @@ std::string ProgramState::describe() const
 NamedLock::NamedLock(const wchar_t* name) : mutex_(CreateMutexW(nullptr, FALSE, name))
 {
     // A lock left by a test program that died is taken over (WAIT_ABANDONED).
+    // This file also serves the remote tool, which has no test framework: a
+    // time-out is an exception, which a test reports as its failure.
     const DWORD waited = WaitForSingleObject(mutex_, kLockMs);
-    owned_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
-    if (!owned_)
-        ADD_FAILURE() << "another test program held the lock for " << kLockMs / 1000 << " s";
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        CloseHandle(mutex_);
+        throw std::runtime_error("another test program held the lock for " + std::to_string(kLockMs / 1000) + " s");
+    }
 }
 
 NamedLock::~NamedLock()
 {
-    if (owned_)
-        ReleaseMutex(mutex_);
+    ReleaseMutex(mutex_);
     CloseHandle(mutex_);
 }
 

@@ -36,7 +36,6 @@ public:
 
 private:
     HANDLE mutex_;
-    bool owned_ = false;
 };
 
 // Only one main instance of Quillon runs at a time: a test that starts one
