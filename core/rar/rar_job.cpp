@@ -260,20 +260,15 @@ void RarJob::ProveRegularEnd(const rar::RarArchive& library)
         case rar::VolumeEnd::EncryptedHeaders:
             // Headers that need the password are the library's to judge: it
             // counts an end inside a header, though it answers EndArchive.
-            if (errors_.exitCode() == kRarSuccess && library.LibraryWarned()) {
-                ReportError(volume + ": " + FormatText(rar_format::kUnexpectedEnd, {}), rar_format::kUnexpectedEnd);
-                errors_.SetExitCode(kRarFatal);
-            }
+            if (errors_.exitCode() == kRarSuccess && library.LibraryWarned())
+                ReportUnexpectedEnd(volume);
             break;
         case rar::VolumeEnd::MoreVolumes:
-            if (last) {
-                ReportError(volume + ": " + FormatText(rar_format::kUnexpectedEnd, {}), rar_format::kUnexpectedEnd);
-                errors_.SetExitCode(kRarFatal);
-            }
+            if (last)
+                ReportUnexpectedEnd(volume);
             break;
         case rar::VolumeEnd::Cut:
-            ReportError(volume + ": " + FormatText(rar_format::kUnexpectedEnd, {}), rar_format::kUnexpectedEnd);
-            errors_.SetExitCode(kRarFatal);
+            ReportUnexpectedEnd(volume);
             break;
         case rar::VolumeEnd::BrokenMainHeader:
             ReportError(FormatText(rar_format::kArchiveHeaderCorrupt, {}), rar_format::kArchiveHeaderCorrupt);
@@ -290,6 +285,12 @@ void RarJob::ProveRegularEnd(const rar::RarArchive& library)
             break;
         }
     }
+}
+
+void RarJob::ReportUnexpectedEnd(const std::string& volume)
+{
+    ReportError(volume + ": " + FormatText(rar_format::kUnexpectedEnd, {}), rar_format::kUnexpectedEnd);
+    errors_.SetExitCode(kRarFatal);
 }
 
 void RarJob::OnNextVolume(const std::string& path)

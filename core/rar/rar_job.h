@@ -48,6 +48,7 @@ private:
     void Reset();
     void ExtractEntries(rar::RarArchive& archive, rar::RarOperation operation);
     void ProveRegularEnd(const rar::RarArchive& library);
+    void ReportUnexpectedEnd(const std::string& volume);
     bool ExtractEntry(rar::RarArchive& archive, rar::RarOperation operation, const rar::RarEntry& entry);
     // Applies a table row; false when the operation must end.
     bool Fail(RarStage stage, rar::RarResult result, const rar::RarArchive& archive, const rar::RarEntry* entry,
