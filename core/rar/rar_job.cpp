@@ -81,7 +81,7 @@ int RarJob::Extract(const std::string& archive, const std::string& destination, 
         announceVolumes_ = true;
         rar::RarArchive library(archive, rar::RarOpenMode::Extract, command.password, *this);
         if (library.IsOpen())
-            ExtractEntries(library, command.operation);
+            ExtractEntries(library, command.operation, command.password);
         else
             Fail(RarStage::Open, library.OpenResult(), library, nullptr, {});
     } catch (const std::bad_alloc&) {
@@ -146,13 +146,13 @@ std::uint64_t RarJob::MeasureArchive(const std::string& archive)
     return measuredBytes_;
 }
 
-void RarJob::ExtractEntries(rar::RarArchive& library, rar::RarOperation operation)
+void RarJob::ExtractEntries(rar::RarArchive& library, rar::RarOperation operation, std::string_view password)
 {
     rar::RarEntry entry;
     for (;;) {
         RarResult read = library.ReadHeader(entry);
         if (read == RarResult::EndArchive) {
-            ProveRegularEnd(library);
+            ProveRegularEnd(library, password);
             return;
         }
         if (read != RarResult::Success) {
@@ -243,7 +243,7 @@ bool RarJob::Fail(RarStage stage, RarResult result, const rar::RarArchive& libra
     return !failure.stops;
 }
 
-void RarJob::ProveRegularEnd(const rar::RarArchive& library)
+void RarJob::ProveRegularEnd(const rar::RarArchive& library, std::string_view password)
 {
     if (entriesRead_ == 0) {
         ReportError(currentArchive_ + ": " + FormatText(rar_format::kNoFilesToExtract, {}),
@@ -254,11 +254,11 @@ void RarJob::ProveRegularEnd(const rar::RarArchive& library)
     for (size_t i = 0; i < openedVolumes_.size(); ++i) {
         const std::string& volume = openedVolumes_[i];
         const bool last = i + 1 == openedVolumes_.size();
-        switch (rar::ReadVolumeEnd(volume)) {
+        switch (rar::ReadVolumeEnd(volume, password)) {
         case rar::VolumeEnd::Regular:
             break;
         case rar::VolumeEnd::EncryptedHeaders:
-            // Headers that need the password are the library's to judge: it
+            // Without a password the headers are the library's to judge: it
             // counts an end inside a header, though it answers EndArchive.
             if (errors_.exitCode() == kRarSuccess && library.LibraryWarned())
                 ReportUnexpectedEnd(volume);

@@ -46,8 +46,8 @@ private:
     bool OnData(std::size_t bytes) override;
 
     void Reset();
-    void ExtractEntries(rar::RarArchive& archive, rar::RarOperation operation);
-    void ProveRegularEnd(const rar::RarArchive& library);
+    void ExtractEntries(rar::RarArchive& archive, rar::RarOperation operation, std::string_view password);
+    void ProveRegularEnd(const rar::RarArchive& library, std::string_view password);
     void ReportUnexpectedEnd(const std::string& volume);
     bool ExtractEntry(rar::RarArchive& archive, rar::RarOperation operation, const rar::RarEntry& entry);
     // Applies a table row; false when the operation must end.

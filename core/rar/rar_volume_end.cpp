@@ -1,9 +1,11 @@
 #include "core/rar/rar_volume_end.h"
 
+#include "core/rar/rar_header_cipher.h"
 #include "core/rar/rar_header_reader.h"
 #include "core/rar/rar_header_window.h"
 
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace quillon::rar {
@@ -33,14 +35,58 @@ VolumeEnd CutOrUnreadable(const HeaderWindow& file)
     return file.failed() ? VolumeEnd::Unreadable : VolumeEnd::Cut;
 }
 
-VolumeEnd Walk4(HeaderWindow& file, std::uint64_t position)
+// The headers of a volume as stored: in the clear, or each behind its salt
+// or initialisation vector and padded to whole cipher blocks.
+class StoredHeaders {
+public:
+    explicit StoredHeaders(HeaderWindow& file) : file_(file) {}
+
+    void encrypted(std::unique_ptr<HeaderCipher> cipher, std::size_t prefixBytes)
+    {
+        cipher_ = std::move(cipher);
+        prefixBytes_ = prefixBytes;
+    }
+
+    // The first `size` bytes of the header at `position` in the clear;
+    // nothing when the file ends first.
+    std::optional<std::string_view> head(std::uint64_t position, std::size_t size)
+    {
+        if (!cipher_)
+            return file_.bytes(position, size);
+        const std::optional<std::string_view> stored = file_.bytes(position, prefixBytes_ + Padded(size));
+        if (!stored)
+            return std::nullopt;
+        plain_ = cipher_->decrypt(stored->substr(0, prefixBytes_), stored->substr(prefixBytes_));
+        return std::string_view(plain_).substr(0, size);
+    }
+
+    // The room a header of `size` bytes takes in the file.
+    std::uint64_t storedBytes(std::size_t size) const { return cipher_ ? prefixBytes_ + Padded(size) : size; }
+
+    HeaderWindow& file() { return file_; }
+
+private:
+    static std::size_t Padded(std::size_t size)
+    {
+        constexpr std::size_t kBlock = HeaderCipher::kBlockBytes;
+        return (size + kBlock - 1) / kBlock * kBlock;
+    }
+
+    HeaderWindow& file_;
+    std::unique_ptr<HeaderCipher> cipher_;
+    std::size_t prefixBytes_ = 0;
+    std::string plain_;
+};
+
+VolumeEnd Walk4(HeaderWindow& file, std::uint64_t position, std::string_view password)
 {
     constexpr int kMainHeader = 0x73, kFileHeader = 0x74, kServiceHeader = 0x7A, kEndOfArchive = 0x7B;
     constexpr std::uint64_t kEncryptedHeaders = 0x0080, kSplitAfter = 0x0002, kLargeFile = 0x0100,
                             kLongBlock = 0x8000, kNextVolume = 0x0001;
+    StoredHeaders headers(file);
     bool continues = false;
     for (bool first = true;; first = false) {
-        const std::optional<std::string_view> start = file.bytes(position, 7);
+        const std::optional<std::string_view> start = headers.head(position, 7);
         if (!start) {
             // Without an end-of-archive header the archive ends where its
             // last header's data does.
@@ -53,7 +99,7 @@ VolumeEnd Walk4(HeaderWindow& file, std::uint64_t position)
         const VolumeEnd broken = first ? VolumeEnd::BrokenMainHeader : VolumeEnd::BrokenHeader;
         if (*size < 7)
             return broken;
-        const std::optional<std::string_view> header = file.bytes(position, static_cast<std::size_t>(*size));
+        const std::optional<std::string_view> header = headers.head(position, static_cast<std::size_t>(*size));
         if (!header)
             return CutOrUnreadable(file);
         if ((Crc32(header->substr(2)) & 0xFFFF) != *crc)
@@ -61,8 +107,14 @@ VolumeEnd Walk4(HeaderWindow& file, std::uint64_t position)
         if (first) {
             if (*type != kMainHeader)
                 return VolumeEnd::BrokenMainHeader;
-            if (*flags & kEncryptedHeaders)
-                return VolumeEnd::EncryptedHeaders;
+            if (*flags & kEncryptedHeaders) {
+                if (password.empty())
+                    return VolumeEnd::EncryptedHeaders;
+                // Every later header follows its own salt.
+                position += *size;
+                headers.encrypted(HeaderCipher::ForRar4(password), HeaderCipher::kSalt4Bytes);
+                continue;
+            }
         }
         if (*type == kEndOfArchive)
             return (*flags & kNextVolume) ? VolumeEnd::MoreVolumes : VolumeEnd::Regular;
@@ -84,7 +136,7 @@ VolumeEnd Walk4(HeaderWindow& file, std::uint64_t position)
                 return broken;
             data = *added;
         }
-        const std::optional<std::uint64_t> next = After(position, *size, data);
+        const std::optional<std::uint64_t> next = After(position, headers.storedBytes(*size), data);
         if (!next)
             return broken;
         if (!Holds(file, *next))
@@ -93,15 +145,29 @@ VolumeEnd Walk4(HeaderWindow& file, std::uint64_t position)
     }
 }
 
-VolumeEnd Walk5(HeaderWindow& file, std::uint64_t position)
+// The archive's encryption header, which stands before every other header
+// when the headers are encrypted: the cipher for them, or nothing when its
+// fields are wrong.
+std::unique_ptr<HeaderCipher> Rar5Cipher(std::string_view header, HeaderReader fields, std::string_view password)
+{
+    constexpr std::size_t kSaltBytes = 16;
+    const auto version = fields.vint(), flags = fields.vint(), lg2Count = fields.little(1);
+    if (!version || *version != 0 || !flags || !lg2Count || !fields.has(kSaltBytes))
+        return nullptr;
+    return HeaderCipher::ForRar5(password, header.substr(fields.at(), kSaltBytes), static_cast<unsigned>(*lg2Count));
+}
+
+VolumeEnd Walk5(HeaderWindow& file, std::uint64_t position, std::string_view password)
 {
     constexpr std::uint64_t kNextVolume = 0x0001;
     // The library reads no larger header.
     constexpr std::uint64_t kLargestHeader = 0x200000;
-    for (bool first = true;; first = false) {
+    // The CRC, then the header's size in at most three bytes.
+    constexpr std::size_t kLeadBytes = 7;
+    StoredHeaders headers(file);
+    for (bool first = true;;) {
         const VolumeEnd broken = first ? VolumeEnd::BrokenMainHeader : VolumeEnd::BrokenHeader;
-        // The CRC, then the header's size in at most three bytes.
-        std::optional<std::string_view> start = file.bytes(position, 7);
+        std::optional<std::string_view> start = headers.head(position, kLeadBytes);
         if (!start)
             return CutOrUnreadable(file);
         HeaderReader sizeField(*start, 4);
@@ -109,7 +175,7 @@ VolumeEnd Walk5(HeaderWindow& file, std::uint64_t position)
         if (!size || *size == 0 || *size > kLargestHeader)
             return broken;
         const std::size_t headerBytes = sizeField.at() + static_cast<std::size_t>(*size);
-        const std::optional<std::string_view> header = file.bytes(position, headerBytes);
+        const std::optional<std::string_view> header = headers.head(position, headerBytes);
         if (!header)
             return CutOrUnreadable(file);
         if (Crc32(header->substr(4)) != HeaderReader(*header).little(4))
@@ -119,8 +185,18 @@ VolumeEnd Walk5(HeaderWindow& file, std::uint64_t position)
         const std::optional<CommonHeader5> common = ReadCommonHeader5(fields);
         if (!common)
             return broken;
-        if (first && common->type == kEncryptionHeader5)
-            return VolumeEnd::EncryptedHeaders;
+        if (first && common->type == kEncryptionHeader5) {
+            if (password.empty())
+                return VolumeEnd::EncryptedHeaders;
+            std::unique_ptr<HeaderCipher> cipher = Rar5Cipher(*header, fields, password);
+            if (!cipher)
+                return VolumeEnd::BrokenMainHeader;
+            // Every later header follows its own initialisation vector; the
+            // main header comes next.
+            position += headerBytes;
+            headers.encrypted(std::move(cipher), HeaderCipher::kInitVector5Bytes);
+            continue;
+        }
         if (first && common->type != kMainHeader5)
             return VolumeEnd::BrokenMainHeader;
         if (common->type == kEndOfArchive5) {
@@ -129,18 +205,19 @@ VolumeEnd Walk5(HeaderWindow& file, std::uint64_t position)
                 return broken;
             return (*endFlags & kNextVolume) ? VolumeEnd::MoreVolumes : VolumeEnd::Regular;
         }
-        const std::optional<std::uint64_t> next = After(position, headerBytes, common->dataSize);
+        const std::optional<std::uint64_t> next = After(position, headers.storedBytes(headerBytes), common->dataSize);
         if (!next)
             return broken;
         if (!Holds(file, *next))
             return CutOrUnreadable(file);
         position = *next;
+        first = false;
     }
 }
 
 }
 
-VolumeEnd ReadVolumeEnd(std::string_view path)
+VolumeEnd ReadVolumeEnd(std::string_view path, std::string_view password)
 {
     platform::BlockFile archive = platform::BlockFile::OpenSource(path);
     if (!archive.isOpen())
@@ -162,9 +239,9 @@ VolumeEnd ReadVolumeEnd(std::string_view path)
             return VolumeEnd::Cut;
     }
     if (start->starts_with(kSignature5))
-        return Walk5(file, at + kSignature5.size());
+        return Walk5(file, at + kSignature5.size(), password);
     if (start->starts_with(kSignature4))
-        return Walk4(file, at + kSignature4.size());
+        return Walk4(file, at + kSignature4.size(), password);
     return VolumeEnd::Unreadable;
 }
 

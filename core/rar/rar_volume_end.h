@@ -14,10 +14,12 @@ enum class VolumeEnd {
     Cut,               // a header or its data goes past the file's end, or RAR 5 has no end header
     BrokenMainHeader,  // the archive header's checksum or fields are wrong
     BrokenHeader,      // a later header's checksum or fields are wrong
-    EncryptedHeaders,  // the headers need the password: not judged here
+    EncryptedHeaders,  // the headers need a password, and none was given
     Unreadable,        // no RAR archive found, or the file cannot be read
 };
 
-VolumeEnd ReadVolumeEnd(std::string_view path);
+// Encrypted headers are judged with `password`, the one the archive was
+// opened with.
+VolumeEnd ReadVolumeEnd(std::string_view path, std::string_view password = {});
 
 }

@@ -40,14 +40,16 @@ const std::vector<SweptSet> kSets{
     {"rar5", {"encrypted-headers.rar"}},
     {"rar4", {"encrypted-headers.rar"}},
     {"rar4/encrypted-headers-oldnaming", {"set.rar", "set.r00", "set.r01"}},
+    {"rar5/encrypted-headers-newnaming", {"set.part1.rar", "set.part2.rar", "set.part3.rar"}},
 };
 
 // Where a plain header starts, how long it is and how much data follows it;
-// the walk stops where headers are encrypted.
+// the walk stops at the end header or where headers are encrypted.
 struct Block {
     std::uint64_t start;
     std::uint64_t headerBytes;
     std::uint64_t dataBytes;
+    bool endOfArchive;
 };
 
 std::uint64_t Vint(const std::string& b, std::uint64_t& at)
@@ -83,8 +85,8 @@ std::vector<Block> PlainBlocks(const std::string& b, bool& rar4)
             if (flags & 1)
                 Vint(b, p);
             const std::uint64_t data = (flags & 2) ? Vint(b, p) : 0;
-            blocks.push_back({at, headerBytes, data});
-            if (type == 4)
+            blocks.push_back({at, headerBytes, data, type == 5});
+            if (type == 4 || type == 5)
                 break;
             at += headerBytes + data;
         }
@@ -92,8 +94,9 @@ std::vector<Block> PlainBlocks(const std::string& b, bool& rar4)
         for (std::uint64_t at = 7; at + 7 <= b.size();) {
             const std::uint64_t flags = Little(b, at + 3, 2), size = Little(b, at + 5, 2);
             const std::uint64_t data = (flags & 0x8000) ? Little(b, at + 7, 4) : 0;
-            blocks.push_back({at, size, data});
-            if (Little(b, at + 2, 1) == 0x73 && (flags & 0x0080))
+            const std::uint64_t type = Little(b, at + 2, 1);
+            blocks.push_back({at, size, data, type == 0x7B});
+            if ((type == 0x73 && (flags & 0x0080)) || type == 0x7B)
                 break;
             at += size + data;
         }
@@ -111,9 +114,6 @@ struct SweepCase {
     // A RAR 4 archive may lack its end header: one cut at a header boundary
     // after its archive header is a whole, shorter archive.
     bool wholeShorterArchive;
-    // Damage to the end header of a volume that is not the last: the
-    // extraction moves on to the next volume before it and still ends OK.
-    bool endOfEarlierVolume;
     std::string name;
 };
 
@@ -125,6 +125,16 @@ std::vector<SweepCase> MakeCases()
             const std::string bytes = FileBytes(fixturePath(std::string(set.folder) + "/" + set.volumes[v]));
             bool rar4 = false;
             const std::vector<Block> blocks = PlainBlocks(bytes, rar4);
+            // A volume that is not the last may hold reserved bytes after its
+            // end header, which no reader reads: damage there harms nothing.
+            // Behind an encrypted end header they are the zeros it ends with.
+            std::uint64_t archiveEnd = bytes.size();
+            if (!blocks.empty() && blocks.back().endOfArchive) {
+                archiveEnd = blocks.back().start + blocks.back().headerBytes;
+            } else if (v + 1 < set.volumes.size()) {
+                while (archiveEnd > 0 && bytes[archiveEnd - 1] == '\0')
+                    --archiveEnd;
+            }
             std::set<std::uint64_t> cuts{1, 7}, boundaries, inverts;
             for (const Block& block : blocks) {
                 boundaries.insert(block.start);
@@ -140,25 +150,23 @@ std::vector<SweepCase> MakeCases()
             }
             // Past the plain headers: a spread of points over what is encrypted.
             const std::uint64_t plainEnd = blocks.empty() ? 0 : blocks.back().start + blocks.back().headerBytes;
-            if (plainEnd < bytes.size() && blocks.size() < 3) {
+            if (plainEnd < archiveEnd && blocks.size() < 3) {
                 for (std::uint64_t part = 1; part < 8; ++part)
-                    cuts.insert(plainEnd + (bytes.size() - plainEnd) * part / 8);
-                cuts.insert(bytes.size() - 1);
+                    cuts.insert(plainEnd + (archiveEnd - plainEnd) * part / 8);
+                cuts.insert(archiveEnd - 1);
                 inverts.insert(plainEnd + 4);
-                inverts.insert(bytes.size() - 10);
+                inverts.insert(archiveEnd - 10);
             }
             const std::string label = std::string(set.folder) + "/" + set.volumes[v];
             for (std::uint64_t at : cuts) {
-                if (at >= bytes.size())
+                if (at >= archiveEnd)
                     continue;
                 const bool whole = rar4 && boundaries.count(at) && at > blocks.front().start;
-                const bool earlierEnd = v + 1 < set.volumes.size() && at + 16 >= bytes.size();
-                cases.push_back({&set, v, Damage::Cut, at, whole, earlierEnd, label + " cut at " + std::to_string(at)});
+                cases.push_back({&set, v, Damage::Cut, at, whole, label + " cut at " + std::to_string(at)});
             }
             for (std::uint64_t at : inverts) {
-                if (at < bytes.size())
-                    cases.push_back({&set, v, Damage::Invert, at, false, v + 1 < set.volumes.size() && at + 16 >= bytes.size(),
-                        label + " inverted at " + std::to_string(at)});
+                if (at < archiveEnd)
+                    cases.push_back({&set, v, Damage::Invert, at, false, label + " inverted at " + std::to_string(at)});
             }
         }
     }
@@ -234,7 +242,7 @@ TEST(RarDamageSweep, NeverAllOkAndNothingDeleted)
         window.storedPasswords = {kFixturePassword};
         const QuickExtractClose close = window.RunToTheEnd();
 
-        if (c.wholeShorterArchive || c.endOfEarlierVolume) {
+        if (c.wholeShorterArchive) {
             ++wholeShorter;
             continue;
         }
