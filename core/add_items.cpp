@@ -11,8 +11,6 @@ namespace quillon {
 namespace {
 
 constexpr size_t kLongestPath = 1024;
-constexpr int kInfoError = 208;
-constexpr int kInfoWarning = 214;
 
 struct Candidate {
     FolderOrFileNameAndPath item;

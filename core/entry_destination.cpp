@@ -1,6 +1,7 @@
 #include "core/entry_destination.h"
 
 #include "core/path_names.h"
+#include "platform/paths.h"
 
 #include <array>
 
@@ -66,18 +67,18 @@ std::optional<std::string> EntryDestination(std::string_view folder, std::string
         std::string_view trimmed = TrimmedComponent(component);
         if (trimmed.empty() || IsReservedDeviceName(trimmed))
             return std::nullopt;
-#ifdef _WIN32
+        if constexpr (platform::kWindowsPathRules) {
+            if (!destination.empty() && destination.back() != kPathSeparator)
+                destination += kPathSeparator;
+            destination += trimmed;
+        }
+    }
+    if constexpr (!platform::kWindowsPathRules) {
+        // Elsewhere a backslash, a trailing dot or a blank is part of the name.
         if (!destination.empty() && destination.back() != kPathSeparator)
             destination += kPathSeparator;
-        destination += trimmed;
-#endif
+        destination += entryName;
     }
-#ifndef _WIN32
-    // Elsewhere a backslash, a trailing dot or a blank is part of the name.
-    if (!destination.empty() && destination.back() != kPathSeparator)
-        destination += kPathSeparator;
-    destination += entryName;
-#endif
     return destination;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/info_lines.h"
 #include "core/report_info.h"
 
 #include <cstdint>
@@ -40,15 +41,6 @@ public:
     // A file written by the extraction: offered to the row's run list and to
     // NoteExtractedFile.
     virtual void offerExtractedFile(const std::string& path) = 0;
-};
-
-// The information line kinds the archive workers use.
-enum InfoLineKind : int {
-    kInfoAllOk = 200,
-    kInfoFolder = 204,
-    kInfoFile = 205,
-    kInfoContinuation = 206,
-    kInfoArchive = 207,
 };
 
 // How a work-item thread ends: the one message it posts.

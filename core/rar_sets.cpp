@@ -98,14 +98,11 @@ std::string Utf8(const std::filesystem::path& path)
     return std::string(text.begin(), text.end());
 }
 
-// Windows matches file name patterns ignoring case.
 bool StartsWithName(std::string_view name, std::string_view prefix)
 {
-#ifdef _WIN32
-    return LowerCase(name).starts_with(LowerCase(prefix));
-#else
+    if constexpr (platform::kWindowsPathRules)
+        return LowerCase(name).starts_with(LowerCase(prefix));
     return name.starts_with(prefix);
-#endif
 }
 
 // The files of `folder` whose names start with `prefix`, in the order the

@@ -76,4 +76,9 @@ unsigned long NotAFolderError();
 // Windows), line breaks replaced by blanks and trailing blanks removed.
 std::string SystemErrorText(unsigned long code);
 
+// The calling thread's last error code (errno, GetLastError()); cleared
+// before a call that sets it only when it fails.
+unsigned long LastSystemError();
+void ClearLastSystemError();
+
 }

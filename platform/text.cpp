@@ -1,5 +1,11 @@
 #include "platform/text.h"
 
+#ifndef _WIN32
+#include <clocale>
+#include <langinfo.h>
+#include <mutex>
+#endif
+
 namespace quillon::platform {
 namespace {
 
@@ -110,6 +116,18 @@ std::string toUtf8(std::wstring_view wide)
 std::string toUtf8(std::u16string_view utf16)
 {
     return wideToUtf8(utf16, true);
+}
+
+void UseUtf8Locale()
+{
+#ifndef _WIN32
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::setlocale(LC_ALL, "");
+        if (std::string_view(nl_langinfo(CODESET)) != "UTF-8")
+            std::setlocale(LC_CTYPE, "C.UTF-8");
+    });
+#endif
 }
 
 }

@@ -13,4 +13,9 @@ std::string toUtf8(std::wstring_view wide);
 // UTF-16 on every platform, for data stored in that form.
 std::string toUtf8(std::u16string_view utf16);
 
+// Libraries that turn wide text into file names through the C library's
+// locale need a UTF-8 one for names outside ASCII; Windows needs nothing.
+// Safe to call from any thread, any number of times.
+void UseUtf8Locale();
+
 }

@@ -1,5 +1,7 @@
 #include "settings/ole_date_time.h"
 
+#include "platform/local_time.h"
+
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -90,13 +92,7 @@ std::optional<OleDateTime> OleDateTime::fromParts(int year, int month, int day, 
 
 OleDateTime OleDateTime::now()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    const std::tm local = platform::LocalTime(std::time(nullptr));
     return *fromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                       local.tm_sec);
 }

@@ -146,7 +146,7 @@ bool MainWindow::onInit()
     layout_.attach(hwnd_, item(IDC_JOB_LIST), item(IDC_INFO_BOX), buttonWindows, settings_.InfoBoxHeight);
 
     if (settings_.ShowWelcomeMessages && !presetStart_)
-        driver_.AddInfoLine("?Info?", "Welcome to Quillon. Press F1 for help.", 209, false);
+        driver_.AddInfoLine("?Info?", "Welcome to Quillon. Press F1 for help.", kInfoInformation, false);
 
     SetWindowLongPtrW(hwnd_, GWL_STYLE, GetWindowLongPtrW(hwnd_, GWL_STYLE) | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
     restorePlacement();

@@ -11,7 +11,6 @@
 namespace quillon {
 namespace {
 
-constexpr int kInfoDelete = 201;
 
 bool IsDue(const CListItem& row, const CFileInformation& entry, bool inPlace, const settings::SettingsRecord& settings)
 {

@@ -6,11 +6,9 @@
 namespace quillon {
 namespace {
 
-// Windows compares paths ignoring letter case; natively a different case is
-// a different folder.
 bool SamePathText(std::string_view a, std::string_view b)
 {
-    if constexpr (kPathSeparator == '\\')
+    if constexpr (platform::kWindowsPathRules)
         return LowerCase(a) == LowerCase(b);
     return a == b;
 }

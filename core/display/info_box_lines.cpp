@@ -7,17 +7,17 @@ namespace {
 const char* TagOf(int kind)
 {
     switch (kind) {
-    case 200: return "?AllOk?";
-    case 201: return "?Delete?";
-    case 202: return "?DeleteFail?";
-    case 203: return "?Abort?";
-    case 204: return "?Folder?";
-    case 207: return "?PackadFil?";
-    case 208: return "?Error?";
-    case 209: return "?Info?";
-    case 212: return "?Password?";
-    case 213: return "?Examine?";
-    case 214: return "?Warning?";
+    case kInfoAllOk: return "?AllOk?";
+    case kInfoDelete: return "?Delete?";
+    case kInfoDeleteFailed: return "?DeleteFail?";
+    case kInfoAbort: return "?Abort?";
+    case kInfoFolder: return "?Folder?";
+    case kInfoArchive: return "?PackadFil?";
+    case kInfoError: return "?Error?";
+    case kInfoInformation: return "?Info?";
+    case kInfoPassword: return "?Password?";
+    case kInfoExamine: return "?Examine?";
+    case kInfoWarning: return "?Warning?";
     default: return "?BLANK?";
     }
 }
@@ -26,7 +26,7 @@ const char* TagOf(int kind)
 
 bool IsFileLine(int kind)
 {
-    return kind == 205 || kind == 206 || kind == 211;
+    return kind == kInfoFile || kind == kInfoContinuation || kind == kInfoCopiedFile;
 }
 
 InfoBoxRad MakeInfoLine(std::string_view key, std::string_view text, int kind)
@@ -36,10 +36,10 @@ InfoBoxRad MakeInfoLine(std::string_view key, std::string_view text, int kind)
     line.kind = kind;
     if (IsFileLine(kind)) {
         line.tag = line.key;
-        line.text = (kind == 206 ? " ... " : " ") + std::string(text);
+        line.text = (kind == kInfoContinuation ? " ... " : " ") + std::string(text);
     } else {
         line.tag = TagOf(kind);
-        if (kind != 210)
+        if (kind != kInfoBlank)
             line.text = " " + std::string(text);
     }
     return line;
@@ -59,7 +59,7 @@ InfoBoxLines::Added InfoBoxLines::add(InfoBoxRad line, int width, bool smartRest
     std::lock_guard lock(mutex_);
     Added added;
     added.widened = all_.append(line, width) && !smartRestricted;
-    const bool alsoRestricted = smartRestricted ? !IsFileLine(line.kind) : line.kind == 213;
+    const bool alsoRestricted = smartRestricted ? !IsFileLine(line.kind) : line.kind == kInfoExamine;
     if (alsoRestricted && restricted_.append(line, width) && smartRestricted)
         added.widened = true;
     return added;

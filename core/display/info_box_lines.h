@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/info_lines.h"
+
 #include <cstddef>
 #include <mutex>
 #include <optional>
@@ -9,10 +11,6 @@
 
 namespace quillon {
 
-// Show levels of the process information window (`InfoBoxShowLevel`).
-inline constexpr int kInfoLevelNothing = 0;
-inline constexpr int kInfoLevelSmart = 1;
-inline constexpr int kInfoLevelAll = 2;
 
 // One line of the process information window.
 struct InfoBoxRad {

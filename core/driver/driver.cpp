@@ -21,12 +21,6 @@
 namespace quillon {
 namespace {
 
-constexpr int kInfoError = 208;
-constexpr int kInfoPassword = 212;
-constexpr int kInfoWarning = 214;
-constexpr int kLevelNothing = 0;
-constexpr int kLevelSmart = 1;
-
 EngineMessage Message(EngineMessageId id, int wParam = 0, int lParam = 0)
 {
     return {id, wParam, lParam};
@@ -38,7 +32,7 @@ EngineMessage EndOfWorker(WorkerEnd end)
     case WorkerEnd::NeedPassword:
         return Message(EngineMessageId::NeedPassword);
     case WorkerEnd::RowStopped:
-        return Message(EngineMessageId::RowDone, outcome::kStopped);
+        return RowDoneMessage(RowOutcome::Stopped);
     case WorkerEnd::ItemDone:
         break;
     }
@@ -68,7 +62,7 @@ CFileInformation& Driver::item()
 
 void Driver::AddInfoLine(std::string_view key, std::string_view text, int kind, bool force)
 {
-    if (settings_.InfoBoxShowLevel == kLevelNothing || (abortRequested_ && !force))
+    if (settings_.InfoBoxShowLevel == kInfoLevelNothing || (abortRequested_ && !force))
         return;
     host_.addInfoLine(key, text, kind, force);
 }
@@ -149,10 +143,10 @@ void Driver::handle(const EngineMessage& message)
         ItemDone();
         break;
     case EngineMessageId::RowDone:
-        RowDone(message.wParam);
+        RowDone(RowOutcomeOf(message));
         break;
     case EngineMessageId::RowStatus:
-        RowStatus(message.wParam, message.lParam != 0);
+        RowStatus(static_cast<RowVerdict>(message.wParam), message.lParam != 0);
         break;
     case EngineMessageId::ListDone:
         ListDone();
@@ -180,12 +174,12 @@ void Driver::StartRow()
         list_.view().ensureVisible(list_.currentRow());
 
         if (pauseRequested_) {
-            host_.post(Message(EngineMessageId::RowDone, outcome::kHalted));
+            host_.post(RowDoneMessage(RowOutcome::Halted));
             return;
         }
         if (current.state != StateWaiting) {
             current.inRun = false;
-            host_.post(Message(EngineMessageId::RowDone, outcome::kNotWaiting));
+            host_.post(RowDoneMessage(RowOutcome::NotWaiting));
             return;
         }
         // An abort already asked for keeps its "Stopped by user" line in view.
@@ -199,17 +193,17 @@ void Driver::StartRow()
         StartExamination(current);
     } catch (const std::invalid_argument&) {
         host_.showError("CInvalidArgException: Encountered an improper argument");
-        host_.post(Message(EngineMessageId::RowDone, outcome::kHalted));
+        host_.post(RowDoneMessage(RowOutcome::Halted));
     } catch (const std::exception&) {
         host_.showError("Quillon: Unhandled exception");
-        host_.post(Message(EngineMessageId::RowDone, outcome::kHalted));
+        host_.post(RowDoneMessage(RowOutcome::Halted));
     }
 }
 
 void Driver::StartExamination(CListItem& current)
 {
     if (current.isFolderRow())
-        AddInfoLine("?Examine?", "Examining folder: " + current.path, 213, false);
+        AddInfoLine("?Examine?", "Examining folder: " + current.path, kInfoExamine, false);
     const std::string extractTo = current.EffectiveExtractTo();
     const ExaminationOptions options = ExaminationOptionsOf(current);
     host_.startWorker([this, &current, options, extractTo] {
@@ -237,7 +231,7 @@ void Driver::StartExamination(CListItem& current)
 void Driver::Examined()
 {
     if (abortRequested_) {
-        host_.post(Message(EngineMessageId::RowDone, outcome::kStopped));
+        host_.post(RowDoneMessage(RowOutcome::Stopped));
         return;
     }
     auto& processList = list_.workingLists().processList;
@@ -246,11 +240,11 @@ void Driver::Examined()
         return i.fileKind == FileRar || i.fileKind == FileZip;
     });
     if (!anyArchive) {
-        host_.post(Message(EngineMessageId::RowDone, outcome::kNoArchive));
+        host_.post(RowDoneMessage(RowOutcome::NoArchive));
         return;
     }
     if (abortRequested_) {
-        host_.post(Message(EngineMessageId::RowDone, outcome::kStopped));
+        host_.post(RowDoneMessage(RowOutcome::Stopped));
         return;
     }
     host_.startProgressTimers();
@@ -260,10 +254,10 @@ void Driver::Examined()
         const std::string folder = current.EffectiveExtractTo();
         if (CreateFolder(folder, [this, &current](const ReportInfo& e) { AddError(current, e); }) ==
             CreateFolderCreated)
-            AddInfoLine("?Folder?", "Created folder: " + folder, 204, false);
+            AddInfoLine("?Folder?", "Created folder: " + folder, kInfoFolder, false);
     }
 
-    restricted_ = settings_.InfoBoxShowLevel == kLevelSmart && SmartRestrict(processList);
+    restricted_ = settings_.InfoBoxShowLevel == kInfoLevelSmart && SmartRestrict(processList);
     if (restricted_) {
         restrictedDuringRun_ = true;
         AddInfoLine("", kRestrictionNotice, kInfoWarning, false);
@@ -337,10 +331,10 @@ void Driver::ItemDone()
     if (currentItem_ + 1 < count)
         host_.post(Message(EngineMessageId::RunItem, 0, 1));
     else
-        host_.post(Message(EngineMessageId::RowDone, outcome::kEvaluate));
+        host_.post(RowDoneMessage(RowOutcome::Evaluate));
 }
 
-void Driver::RowDone(int rowOutcome)
+void Driver::RowDone(RowOutcome rowOutcome)
 {
     itemsRunning_ = false;
     CListItem& current = row();
@@ -348,13 +342,12 @@ void Driver::RowDone(int rowOutcome)
     list_.view().redrawRow(list_.currentRow());
     timer_.stop();
 
-    if (rowOutcome == outcome::kNotWaiting || rowOutcome == outcome::kNoArchive || rowOutcome == outcome::kStopped ||
-        rowOutcome == outcome::kHalted) {
-        host_.post(Message(EngineMessageId::RowStatus, rowOutcome, 0));
+    if (const std::optional<RowVerdict> verdict = VerdictOf(rowOutcome)) {
+        host_.post(RowStatusMessage(*verdict, false));
         return;
     }
     if (!current.errorReport.empty()) {
-        host_.post(Message(EngineMessageId::RowStatus, rowstatus::kFailed, 0));
+        host_.post(RowStatusMessage(RowVerdict::Failed, false));
         return;
     }
     WorkingLists& lists = list_.workingLists();
@@ -364,47 +357,46 @@ void Driver::RowDone(int rowOutcome)
         CleanupFiles(current, lists, settings_, *this, abortRequested_);
         RemoveFolders(current, lists, settings_, abortRequested_);
         const bool cleanupFailed = !current.cleanupReport.empty();
-        host_.post(Message(EngineMessageId::RowStatus, cleanupFailed ? rowstatus::kCleanupFailed : rowstatus::kAllOk,
-                           cleanupFailed ? 0 : 1));
+        host_.post(RowStatusMessage(cleanupFailed ? RowVerdict::CleanupFailed : RowVerdict::AllOk, !cleanupFailed));
         return;
     }
-    host_.post(Message(EngineMessageId::RowStatus, rowstatus::kAllOk, allHandled ? 1 : 0));
+    host_.post(RowStatusMessage(RowVerdict::AllOk, allHandled));
 }
 
-void Driver::RowStatus(int status, bool allHandled)
+void Driver::RowStatus(RowVerdict verdict, bool allHandled)
 {
     const int index = list_.currentRow();
     CListItem& current = row();
-    switch (status) {
-    case rowstatus::kNothingToDo:
+    switch (verdict) {
+    case RowVerdict::NothingToDo:
         current.state = current.EffectiveTestOnly() ? StateNothingToTest : StateNothingToExtract;
         current.statusText = std::string(StatusTextFor(current.state));
         break;
-    case rowstatus::kStopped:
+    case RowVerdict::Stopped:
         current.state = StateStopped;
         current.statusText = std::string(StatusTextFor(current.state));
         list_.setCurrentRow(list_.rowCount());
         break;
-    case rowstatus::kCleanupFailed:
+    case RowVerdict::CleanupFailed:
         current.state = StateCleanupFailed;
         current.statusText = std::string(StatusTextFor(current.state));
         current.okStatusText = ElapsedText(timer_.elapsedSeconds(), settings_.ShowProcessTime != 0);
         break;
-    case rowstatus::kFailed:
+    case RowVerdict::Failed:
         current.state = StateFailed;
         current.statusText = std::string(StatusTextFor(current.state));
         break;
-    case rowstatus::kAllOk:
+    case RowVerdict::AllOk:
         current.state = StateAllOk;
         current.okStatusText = ElapsedText(timer_.elapsedSeconds(), settings_.ShowProcessTime != 0);
         if (allHandled)
-            AddInfoLine("?AllOk?", "All OK", 200, false);
+            AddInfoLine("?AllOk?", "All OK", kInfoAllOk, false);
         AfterRowOk(current, list_.currentRow(), outputs_.firstOutput, settings_);
         break;
-    case rowstatus::kHalted:
+    case RowVerdict::Halted:
         list_.setCurrentRow(list_.rowCount());
         break;
-    default:
+    case RowVerdict::NotWaiting:
         break;
     }
     list_.view().redrawRow(index);

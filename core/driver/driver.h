@@ -69,8 +69,8 @@ private:
     void Examined();
     void RunItem(bool advance);
     void ItemDone();
-    void RowDone(int outcome);
-    void RowStatus(int status, bool allHandled);
+    void RowDone(RowOutcome outcome);
+    void RowStatus(RowVerdict verdict, bool allHandled);
     void ListDone();
     void NeedPassword();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace quillon {
 
 // The driver's messages, delivered in order on the window thread. The
@@ -9,8 +11,8 @@ enum class EngineMessageId {
     Examined,
     RunItem,       // lParam 1: advance to the next item first; 0: run the current one again
     ItemDone,
-    RowDone,       // wParam: an outcome:: code
-    RowStatus,     // wParam: a rowstatus:: code, lParam: every item handled
+    RowDone,       // wParam: a RowOutcome
+    RowStatus,     // wParam: a RowVerdict, lParam: every item handled
     ListDone,
     NeedPassword,
 };
@@ -38,24 +40,62 @@ inline const char* RegisteredName(EngineMessageId id)
     return "";
 }
 
-// How a row's processing ended (wParam of RowDone); 4 to 6 count as 0.
-namespace outcome {
-constexpr int kEvaluate = 0;
-constexpr int kNotWaiting = 1;
-constexpr int kNoArchive = 2;
-constexpr int kStopped = 3;
-constexpr int kHalted = 7;
-}
+// How a row's processing ended (wParam of RowDone).
+enum class RowOutcome : int {
+    Evaluate = 0,  // judge the row by its error report and clean up
+    NotWaiting = 1,
+    NoArchive = 2,
+    Stopped = 3,
+    Halted = 7,
+};
 
 // The row's verdict (wParam of RowStatus).
-namespace rowstatus {
-constexpr int kNotWaiting = 1;
-constexpr int kNothingToDo = 2;
-constexpr int kStopped = 3;
-constexpr int kCleanupFailed = 4;
-constexpr int kFailed = 5;
-constexpr int kAllOk = 6;
-constexpr int kHalted = 7;
+enum class RowVerdict : int {
+    NotWaiting = 1,
+    NothingToDo = 2,
+    Stopped = 3,
+    CleanupFailed = 4,
+    Failed = 5,
+    AllOk = 6,
+    Halted = 7,
+};
+
+inline EngineMessage RowDoneMessage(RowOutcome outcome)
+{
+    return {EngineMessageId::RowDone, static_cast<int>(outcome), 0};
+}
+
+inline EngineMessage RowStatusMessage(RowVerdict verdict, bool allHandled)
+{
+    return {EngineMessageId::RowStatus, static_cast<int>(verdict), allHandled ? 1 : 0};
+}
+
+// A RowDone's outcome; a value that names none is evaluated.
+inline RowOutcome RowOutcomeOf(const EngineMessage& message)
+{
+    switch (const auto outcome = static_cast<RowOutcome>(message.wParam)) {
+    case RowOutcome::NotWaiting:
+    case RowOutcome::NoArchive:
+    case RowOutcome::Stopped:
+    case RowOutcome::Halted:
+        return outcome;
+    case RowOutcome::Evaluate:
+        break;
+    }
+    return RowOutcome::Evaluate;
+}
+
+// The verdict an outcome gives without judging the row; nothing for Evaluate.
+inline std::optional<RowVerdict> VerdictOf(RowOutcome outcome)
+{
+    switch (outcome) {
+    case RowOutcome::NotWaiting: return RowVerdict::NotWaiting;
+    case RowOutcome::NoArchive: return RowVerdict::NothingToDo;
+    case RowOutcome::Stopped: return RowVerdict::Stopped;
+    case RowOutcome::Halted: return RowVerdict::Halted;
+    case RowOutcome::Evaluate: break;
+    }
+    return std::nullopt;
 }
 
 }

@@ -13,7 +13,6 @@
 namespace quillon {
 namespace {
 
-constexpr int kInfoCopiedFile = 211;
 
 std::string JoinPath(std::string_view folder, std::string_view name)
 {

@@ -20,7 +20,7 @@ CreateFolderResult CreateFolder(std::string_view folder, const ErrorEntrySink& a
     const bool tooLong = platform::toWide(folder).size() > kLongestPath;
     // The program is not long-path aware: Windows refuses such a folder, and
     // so does the Windows build where the system would allow it (Wine).
-    const bool refused = tooLong && kPathSeparator == '\\';
+    const bool refused = tooLong && platform::kWindowsPathRules;
     const unsigned long failure = refused ? 0 : platform::CreateOneFolder(folder);
     if (!refused && failure == 0)
         return CreateFolderCreated;

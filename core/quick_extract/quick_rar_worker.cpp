@@ -1,8 +1,8 @@
 #include "core/quick_extract/quick_rar_worker.h"
 
 #include "core/quick_extract/quick_extract_target.h"
-#include "core/rar/rar_codes.h"
 #include "core/rar/rar_job.h"
+#include "core/rar/rar_outcome.h"
 #include "core/rar/unrar_callback_mini_mode.h"
 #include "core/rar_sets.h"
 
@@ -31,21 +31,20 @@ QuickExtractEnd RunQuickRarWorker(QuickExtraction& extraction)
         return QuickExtractEnd::Done;
 
     callback.SetHeaderCheckMode(false);
-    switch (job.Extract(archive, extraction.targetFolder(), extraction.password)) {
-    case kRarSuccess:
-    case kRarWarning:
+    switch (RarOutcomeOf(job.Extract(archive, extraction.targetFolder(), extraction.password))) {
+    case RarOutcome::Success:
         return QuickExtractEnd::Done;
-    case kRarNoPassword:
-    case kRarBadPassword:
+    case RarOutcome::NeedPassword:
         return QuickExtractEnd::NeedPassword;
-    case kRarUserBreak:
+    case RarOutcome::Stopped:
         extraction.requestCancel();
         return QuickExtractEnd::Done;
-    default:
-        if (extraction.errors().empty())
-            extraction.addError({archive, "Unhandeled error in " + archive, {}, 0});
-        return QuickExtractEnd::Done;
+    case RarOutcome::Failed:
+        break;
     }
+    if (extraction.errors().empty())
+        extraction.addError({archive, "Unhandeled error in " + archive, {}, 0});
+    return QuickExtractEnd::Done;
 }
 
 }

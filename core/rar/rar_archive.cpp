@@ -2,16 +2,11 @@
 // Windows types on Windows.
 #include "core/rar/rar_archive.h"
 
+#include "platform/file_access.h"
 #include "platform/text.h"
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <cerrno>
-#include <clocale>
-#include <cstring>
-#include <langinfo.h>
-#include <mutex>
 #endif
 // The whole library header: besides the DLL interface, the library's own
 // record of the warnings it met (an archive that ends inside a header).
@@ -49,51 +44,6 @@ namespace {
 constexpr int kContinue = 1;
 constexpr int kStop = -1;
 
-#ifdef _WIN32
-void ClearSystemError() { SetLastError(ERROR_SUCCESS); }
-
-std::string SystemErrorText()
-{
-    DWORD error = GetLastError();
-    if (error == ERROR_SUCCESS)
-        return {};
-    wchar_t* buffer = nullptr;
-    DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::string text = length ? platform::toUtf8(std::wstring_view(buffer, length)) : std::string();
-    LocalFree(buffer);
-    return text;
-}
-#else
-void ClearSystemError() { errno = 0; }
-
-std::string SystemErrorText()
-{
-    return errno ? std::strerror(errno) : std::string();
-}
-
-// The library turns wide names into file names through the C library's
-// locale, so names outside ASCII need a UTF-8 one.
-void UseUtf8Locale()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        std::setlocale(LC_ALL, "");
-        if (std::string_view(nl_langinfo(CODESET)) != "UTF-8")
-            std::setlocale(LC_CTYPE, "C.UTF-8");
-    });
-}
-#endif
-
-std::string OneLine(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\r', ' ');
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 void Wipe(std::wstring& secret)
 {
     std::fill(secret.begin(), secret.end(), L'\0');
@@ -105,9 +55,7 @@ void Wipe(std::wstring& secret)
 RarArchive::RarArchive(std::string_view path, RarOpenMode mode, std::string_view password, RarArchiveEvents& events)
     : events_(events), password_(platform::toWide(password))
 {
-#ifndef _WIN32
-    UseUtf8Locale();
-#endif
+    platform::UseUtf8Locale();
     std::wstring name = platform::toWide(path);
     RAROpenArchiveDataEx data{};
     data.ArcNameW = name.data();
@@ -116,7 +64,7 @@ RarArchive::RarArchive(std::string_view path, RarOpenMode mode, std::string_view
                                                          : RAR_OM_EXTRACT;
     data.Callback = &LibraryCallback::Call;
     data.UserData = reinterpret_cast<LPARAM>(this);
-    ClearSystemError();
+    platform::ClearLastSystemError();
     handle_ = RAROpenArchiveEx(&data);
     openResult_ = handle_ ? RarResult::Success : Finish(static_cast<int>(data.OpenResult));
     flags_.volume = data.Flags & ROADF_VOLUME;
@@ -136,7 +84,7 @@ RarArchive::~RarArchive()
 RarResult RarArchive::ReadHeader(RarEntry& entry)
 {
     RARHeaderDataEx header{};
-    ClearSystemError();
+    platform::ClearLastSystemError();
     int code = RARReadHeaderEx(handle_, &header);
     if (code != ERAR_SUCCESS)
         return Finish(code);
@@ -155,7 +103,7 @@ RarResult RarArchive::Process(RarOperation operation, std::string_view destinati
         : operation == RarOperation::Test               ? RAR_TEST
                                                         : RAR_EXTRACT;
     std::wstring folder = platform::toWide(destinationFolder);
-    ClearSystemError();
+    platform::ClearLastSystemError();
     return Finish(RARProcessFileW(handle_, library, folder.empty() ? nullptr : folder.data(), nullptr));
 }
 
@@ -166,7 +114,8 @@ bool RarArchive::LibraryWarned() const
 
 RarResult RarArchive::Finish(int code)
 {
-    lastSystemError_ = code == ERAR_SUCCESS ? std::string() : OneLine(SystemErrorText());
+    const unsigned long error = platform::LastSystemError();
+    lastSystemError_ = code == ERAR_SUCCESS || error == 0 ? std::string() : platform::SystemErrorText(error);
     return static_cast<RarResult>(code);
 }
 

@@ -1,7 +1,7 @@
 #include "core/rar/rar_worker.h"
 
-#include "core/rar/rar_codes.h"
 #include "core/rar/rar_job.h"
+#include "core/rar/rar_outcome.h"
 #include "core/rar/unrar_callback_main.h"
 
 namespace quillon {
@@ -16,22 +16,20 @@ WorkerResult RunRarWorker(const ArchiveWorkItem& item, ExtractionHost& host)
     CUnrarCallbackMain callback(host, item.testMode);
     job.SetCallback(callback);
 
-    switch (job.Extract(item.path, item.extractTo, item.password)) {
-    case kRarSuccess:
+    switch (RarOutcomeOf(job.Extract(item.path, item.extractTo, item.password))) {
+    case RarOutcome::Success:
         host.addInfoLine("?AllOk?", "Completed OK", kInfoAllOk);
         return {WorkerEnd::ItemDone, true};
-    case kRarUserBreak:
+    case RarOutcome::Stopped:
         return {WorkerEnd::RowStopped, false};
-    case kRarNoPassword:
-    case kRarBadPassword:
+    case RarOutcome::NeedPassword:
         return {WorkerEnd::NeedPassword, false};
-    case kRarWarning:
-        return {WorkerEnd::ItemDone, false};
-    default:
-        if (host.rowErrorReportEmpty())
-            host.addError(ReportInfo{item.path, "Unhandeled error in " + item.path, {}, 0});
-        return {WorkerEnd::ItemDone, false};
+    case RarOutcome::Failed:
+        break;
     }
+    if (host.rowErrorReportEmpty())
+        host.addError(ReportInfo{item.path, "Unhandeled error in " + item.path, {}, 0});
+    return {WorkerEnd::ItemDone, false};
 }
 
 ArchiveMeasurement MeasureRarWorkItem(const std::string& path, int itemIndex, ExtractionHost& host)

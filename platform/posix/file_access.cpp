@@ -83,6 +83,16 @@ std::string SystemErrorText(unsigned long code)
     return std::strerror(static_cast<int>(code));
 }
 
+unsigned long LastSystemError()
+{
+    return static_cast<unsigned long>(errno);
+}
+
+void ClearLastSystemError()
+{
+    errno = 0;
+}
+
 std::optional<std::string> ReadFirstLine(std::string_view path)
 {
     const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);

@@ -124,4 +124,14 @@ std::string SystemErrorText(unsigned long code)
     return toUtf8(text);
 }
 
+unsigned long LastSystemError()
+{
+    return GetLastError();
+}
+
+void ClearLastSystemError()
+{
+    SetLastError(ERROR_SUCCESS);
+}
+
 }

@@ -37,7 +37,7 @@ void ConsoleHost::addInfoLine(std::string_view, std::string_view text, int kind,
         std::cerr << "\r     \r";
         progressShown_ = false;
     }
-    std::cout << (kind == 206 ? " ... " : "") << text << '\n';
+    std::cout << (kind == kInfoContinuation ? " ... " : "") << text << '\n';
 }
 
 void ConsoleHost::setTaskbarProgress(int percent)
