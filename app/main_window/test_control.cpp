@@ -6,6 +6,7 @@
 #include "core/launch/launch_request.h"
 #include "platform/text.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,6 +61,19 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
     return true;
 }
 
+// The open menu chain, top level first: "menu", level, window; then one
+// "item" line per entry: level, flags, top, text.
+void TestControl::writeOpenMenus(std::ostream& out) const
+{
+    int level = 0;
+    for (const PopupMenu* menu = window_.menus().openMenu(); menu && menu->isOpen(); menu = menu->openSubmenu()) {
+        out << "menu\t" << level << '\t' << reinterpret_cast<std::uintptr_t>(menu->hwnd()) << '\n';
+        for (const menus::PopupItem& item : menu->layout().items)
+            out << "item\t" << level << '\t' << item.flags << '\t' << item.top << '\t' << Field(item.text) << '\n';
+        ++level;
+    }
+}
+
 // One record a line, fields split by tabs: busy, button, row, info, message.
 void TestControl::writeState() const
 {
@@ -78,6 +92,7 @@ void TestControl::writeState() const
         const std::optional<InfoBoxRad> line = lines.line(i, false);
         out << "info\t" << line->kind << '\t' << Field(line->text) << '\n';
     }
+    writeOpenMenus(out);
     for (const MessageRecord& message : MessageBoxes::instance().recorded())
         out << "message\t" << Field(message.caption) << '\t' << Field(message.text) << '\n';
     const std::string temporary = stateFile_ + ".part";

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,7 @@ public:
 private:
     TestControl(MainWindow& window, std::string stateFile) : window_(window), stateFile_(std::move(stateFile)) {}
     void writeState() const;
+    void writeOpenMenus(std::ostream& out) const;
 
     MainWindow& window_;
     std::string stateFile_;
