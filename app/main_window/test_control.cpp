@@ -51,6 +51,8 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
         window_.pressButton(std::stoi(argument));
     } else if (verb == "drop") {
         window_.addPaths(kKeywordDrop, SplitAtStars(argument));
+    } else if (verb == "select") {
+        selectRows(argument);
     } else if (verb == "answer") {
         MessageBoxes::instance().setAnswer(argument == "yes" ? IDYES : IDNO);
     } else if (verb == "close") {
@@ -59,6 +61,21 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
         return false;
     }
     return true;
+}
+
+// "select 0 2": exactly these rows are selected, as clicks would leave them.
+void TestControl::selectRows(const std::string& rows) const
+{
+    JobList& list = window_.jobList();
+    for (int i = 0; i < list.rowCount(); ++i)
+        list.rowAt(i)->selected = false;
+    std::istringstream numbers(rows);
+    int row = 0;
+    while (numbers >> row) {
+        if (CListItem* item = list.rowAt(row))
+            item->selected = true;
+    }
+    list.view().selectionChanged();
 }
 
 // The open menu chain, top level first: "menu", level, window; then one

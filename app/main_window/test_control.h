@@ -23,6 +23,7 @@ public:
 
     bool accepts(const COPYDATASTRUCT& data) const { return data.dwData == kCopyDataType; }
     // "state" writes the state file; "press <id>", "drop <path>*<path>*",
+    // "select <row> <row>...",
     // "answer yes|no" and "close" act on the window.
     bool handle(const COPYDATASTRUCT& data);
 
@@ -30,6 +31,7 @@ private:
     TestControl(MainWindow& window, std::string stateFile) : window_(window), stateFile_(std::move(stateFile)) {}
     void writeState() const;
     void writeOpenMenus(std::ostream& out) const;
+    void selectRows(const std::string& rows) const;
 
     MainWindow& window_;
     std::string stateFile_;

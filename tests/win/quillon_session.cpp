@@ -190,8 +190,9 @@ ProgramState QuillonSession::state() const
             state.messages.emplace_back(fields[1], fields[2]);
         else if (fields[0] == "menu" && fields.size() > 2)
             state.menus.push_back({reinterpret_cast<HWND>(std::stoull(fields[2])), {}});
-        else if (fields[0] == "item" && fields.size() > 4 && !state.menus.empty())
-            state.menus.back().items.push_back({std::stoi(fields[2]), std::stoi(fields[3]), fields[4]});
+        else if (fields[0] == "item" && fields.size() > 3 && !state.menus.empty())
+            state.menus.back().items.push_back(
+                {std::stoi(fields[2]), std::stoi(fields[3]), fields.size() > 4 ? fields[4] : std::string()});
     }
     return state;
 }
