@@ -14,6 +14,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace quillon::test {
@@ -33,11 +34,11 @@ std::string Utf8(const fs::path& path)
     return platform::toUtf8(path.wstring());
 }
 
-// Stores the settings a session starts with; no instance runs meanwhile.
+// Stores the settings a session starts with. The caller holds the settings
+// and the instance locks until its own instance has ended, so no other
+// instance saves its settings over these.
 void StoreSettings(const std::vector<std::string>& history)
 {
-    StoredSettingsLock settingsOwner;
-    MainInstanceLock noInstance;
     settings::SettingsRecord settings;
     settings::LoadAllSettings(platform::userRegistry(), settings, [](const std::string&) { return false; });
     settings.PresetsStartAtonce = 0;
@@ -73,6 +74,54 @@ void Choose(const OpenMenu& menu, const OpenMenu::Item& item)
 {
     Hover(menu, item);
     PostMessageW(menu.window, WM_LBUTTONUP, 0, EntryPoint(item));
+}
+
+// A top-level window of the process with the given title.
+HWND FindWindowOf(HANDLE process, const std::wstring& title)
+{
+    struct Search {
+        DWORD process;
+        std::wstring title;
+        HWND found = nullptr;
+    } search{GetProcessId(process), title};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t text[256] = {};
+            GetWindowTextW(window, text, 256);
+            if (owner != s.process || !IsWindowVisible(window) || s.title != text)
+                return TRUE;
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindEditIn(HWND parent)
+{
+    HWND found = nullptr;
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            if (lstrcmpiW(name, L"Edit") != 0 || !IsWindowVisible(window))
+                return TRUE;
+            *reinterpret_cast<HWND*>(data) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+int ClientHeight(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    return client.bottom - client.top;
 }
 
 std::vector<std::string> Texts(const OpenMenu& menu)
@@ -115,6 +164,8 @@ TEST_F(MenusTest, ExtractToMenuPicksAHistoryFolderForTheSelectedRows)
 {
     const fs::path films = folder("Archive.Films"), series = folder("Archive.Series");
     const fs::path gone = folder("Archive.Deleted");
+    StoredSettingsLock settingsOwner;
+    MainInstanceLock noOtherInstance;
     StoreSettings({Utf8(films), Utf8(gone), Utf8(series)});
     fs::remove(gone);
     fs::create_directories(dir.path() / "In");
@@ -156,6 +207,8 @@ TEST_F(MenusTest, ExtractToMenuPicksAHistoryFolderForTheSelectedRows)
 
 TEST_F(MenusTest, RowMenuOnAFailedRowResetsIt)
 {
+    StoredSettingsLock settingsOwner;
+    MainInstanceLock noOtherInstance;
     StoreSettings({});
     fs::create_directories(dir.path() / "In");
     const fs::path damaged = dir.path() / "In" / "Broken.Movie.2019.1080p-GRP.rar";
@@ -180,9 +233,40 @@ TEST_F(MenusTest, RowMenuOnAFailedRowResetsIt)
     ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.menus.size() == 1; }, 10000))
         << "no menu opened";
     ProgramState state = quillon.state();
-    EXPECT_EQ(Texts(state.menus.front()),
-              (std::vector<std::string>{"Extract To", "Set Preset", "Remove successful", "Show error report", "Open source folder",
-                                        "Open target folder", "Reset", "Select all", "Remove"}));
+    const std::vector<std::string> failedRowMenu{"Extract To",         "Set Preset",         "Remove successful",
+                                                 "Show error report",  "Open source folder", "Open target folder",
+                                                 "Reset",              "Select all",         "Remove"};
+    EXPECT_EQ(Texts(state.menus.front()), failedRowMenu);
+
+    // A right press on the second row, beside the open menu: the menu closes
+    // and opens again for that row, which finished All OK.
+    RECT menuRect{};
+    GetWindowRect(state.menus.front().window, &menuRect);
+    const int rowHeight = (ClientHeight(list) - (header.bottom - header.top)) /
+                          std::max(1, static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0)));
+    POINT secondRow{menuRect.right - menuRect.left + 120, header.bottom - header.top + rowHeight + rowHeight / 2};
+    ClientToScreen(list, &secondRow);
+    ScreenToClient(state.menus.front().window, &secondRow);
+    PostMessageW(state.menus.front().window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(secondRow.x, secondRow.y));
+    const auto menuWithout = [](const std::string& entry) {
+        return [entry](const ProgramState& s) { return s.menus.size() == 1 && !s.menus.front().find(entry); };
+    };
+    ASSERT_TRUE(quillon.waitUntil(menuWithout("Show error report"), 10000)) << "no menu for the second row";
+    EXPECT_NE(quillon.state().menus.front().find("Open target folder"), nullptr);
+
+    // And back on the failed row.
+    state = quillon.state();
+    POINT firstRow{0, 0};
+    ClientToScreen(list, &firstRow);
+    firstRow.x += 60;
+    firstRow.y += header.bottom - header.top + 4;
+    ScreenToClient(state.menus.front().window, &firstRow);
+    PostMessageW(state.menus.front().window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(firstRow.x, firstRow.y));
+    ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.menus.size() == 1 && s.menus.front().find("Show error report"); },
+                                  10000))
+        << "no menu for the failed row";
+    state = quillon.state();
+    EXPECT_EQ(Texts(state.menus.front()), failedRowMenu);
 
     // Its Extract To submenu opened by a click, for the picture.
     const OpenMenu::Item* extractTo = state.menus.front().find("Extract To");
@@ -205,6 +289,47 @@ TEST_F(MenusTest, RowMenuOnAFailedRowResetsIt)
     EXPECT_EQ(state.rows[0][0], kWaiting) << state.describe();
     for (std::size_t row = 1; row < state.rows.size(); ++row)
         EXPECT_NE(state.rows[row][0], kWaiting) << "only the clicked row is selected";
+}
+
+
+TEST_F(MenusTest, BrowsePicksANewFolderAndTheHistoryGrows)
+{
+    const fs::path films = folder("Archive.Films"), fresh = folder("Archive.New");
+    StoredSettingsLock settingsOwner;
+    MainInstanceLock noOtherInstance;
+    StoreSettings({Utf8(films)});
+    fs::create_directories(dir.path() / "In");
+    QuillonSession quillon;
+    ASSERT_NE(quillon.window(), nullptr);
+    addReleases(quillon);
+    ASSERT_TRUE(quillon.send("select 1"));
+    PostMessageW(quillon.window(), WM_COMMAND, MAKEWPARAM(kExtractTo, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(quillon.window(), kExtractTo)));
+    ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.menus.size() == 1; }, 10000))
+        << "no menu opened";
+    const ProgramState state = quillon.state();
+    const OpenMenu::Item* browse = state.menus.front().find("Browse...");
+    ASSERT_NE(browse, nullptr);
+    Choose(state.menus.front(), *browse);
+
+    HWND picker = nullptr;
+    for (int waited = 0; !picker && waited < 10000; waited += 50) {
+        Sleep(50);
+        picker = FindWindowOf(quillon.process(), L"Select folder");
+    }
+    ASSERT_NE(picker, nullptr) << "no folder picker titled \"Select folder\"";
+    HWND name = FindEditIn(picker);
+    ASSERT_NE(name, nullptr) << "the picker has no name box";
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fresh.wstring().c_str()));
+    PostMessageW(picker, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+
+    const std::string expected = Utf8(fresh);
+    ASSERT_TRUE(quillon.waitUntil(
+        [&](const ProgramState& s) { return s.rows.size() == 3 && s.rows[1][3].rfind(expected, 0) == 0; }, 10000))
+        << quillon.state().describe();
+    ASSERT_TRUE(quillon.send("close"));
+    ASSERT_EQ(quillon.waitForExit(), 0);
+    EXPECT_EQ(StoredHistory(), (std::vector<std::string>{expected, Utf8(films)}));
 }
 
 }
