@@ -97,7 +97,10 @@ void ListMenus::show(const menus::MenuModel& model, POINT screen)
     open_ = &windows.top();
     const int value = windows.top().open(screen);
     open_ = nullptr;
-    menus::CarryOut(model.itemFor(value), list_, settings_, *this);
+    const menus::RCM_Item& chosen = model.itemFor(value);
+    menus::CarryOut(chosen, list_, settings_, *this);
+    if (chosen.action == menus::action::kSelectAll)
+        SetFocus(listWindow_);
     InvalidateRect(listWindow_, nullptr, FALSE);
     if (rightPress)
         PressAgain(*rightPress);

@@ -209,7 +209,8 @@ TEST_F(MenusTest, RowMenuOnAFailedRowResetsIt)
 {
     StoredSettingsLock settingsOwner;
     MainInstanceLock noOtherInstance;
-    StoreSettings({});
+    const fs::path films = folder("Archive.Films"), series = folder("Archive.Series");
+    StoreSettings({Utf8(films), Utf8(series)});
     fs::create_directories(dir.path() / "In");
     const fs::path damaged = dir.path() / "In" / "Broken.Movie.2019.1080p-GRP.rar";
     fs::copy_file(fixturePath("rar5/damaged-data.rar"), damaged);
@@ -276,7 +277,8 @@ TEST_F(MenusTest, RowMenuOnAFailedRowResetsIt)
     ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.menus.size() == 2; }, 10000))
         << "no submenu opened";
     state = quillon.state();
-    EXPECT_EQ(Texts(state.menus[1]), (std::vector<std::string>{"Browse...", "Extract to same folder"}));
+    EXPECT_EQ(Texts(state.menus[1]), (std::vector<std::string>{"Browse...", "Extract to same folder", "", "History:",
+                                                                Utf8(films), Utf8(series), "Clear history"}));
     Hover(state.menus[1], state.menus[1].items[0]);
     EXPECT_TRUE(SaveWindowPicture(quillon.window(), "row-menu.bmp"));
 
