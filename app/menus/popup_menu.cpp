@@ -217,12 +217,14 @@ void PopupMenu::closeMenu()
     running_ = false;
     if (!hwnd_)
         return;
-    KillTimer(hwnd_, kSubmenuTimer);
-    if (GetCapture() == hwnd_)
-        ReleaseCapture();
     HWND window = hwnd_;
     hwnd_ = nullptr;
+    // The window's last messages (losing the capture among them) no longer
+    // reach this object.
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    KillTimer(window, kSubmenuTimer);
+    if (GetCapture() == window)
+        ReleaseCapture();
     DestroyWindow(window);
 }
 
@@ -268,6 +270,12 @@ LRESULT PopupMenu::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDBLCLK: onButtonDown(client, true); return 0;
     case WM_LBUTTONUP: onButtonUp(client, false); return 0;
     case WM_RBUTTONUP: onButtonUp(client, true); return 0;
+    case WM_CAPTURECHANGED:
+        // Another program or window took the mouse: no click outside would
+        // reach the menu any more.
+        if (!inChain(reinterpret_cast<HWND>(lParam)))
+            end();
+        return 0;
     case WM_TIMER:
         if (wParam == kSubmenuTimer) {
             KillTimer(hwnd_, kSubmenuTimer);
