@@ -536,6 +536,7 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
         return std::nullopt;
     case WM_CLOSE: exitRoutine(); return 0;
     case WM_DESTROY:
+        menus_.end();
         KillTimer(hwnd_, kProgressTimer);
         savePlacement();
         RevokeDragDrop(hwnd_);
