@@ -199,6 +199,17 @@ TEST_F(MenusTest, ExtractToMenuPicksAHistoryFolderForTheSelectedRows)
     EXPECT_EQ(state.rows[1][3], " -- Extract to same folder --") << "not selected";
     EXPECT_EQ(state.rows[2][3].rfind(Utf8(series), 0), 0u) << state.rows[2][3];
 
+    // The keyboard's menu key on the list opens the row menu for the selection.
+    PostMessageW(GetDlgItem(quillon.window(), kJobList), WM_CONTEXTMENU,
+                 reinterpret_cast<WPARAM>(GetDlgItem(quillon.window(), kJobList)), -1);
+    ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.menus.size() == 1; }, 10000))
+        << "no menu opened by the menu key";
+    state = quillon.state();
+    EXPECT_EQ(Texts(state.menus.front()),
+              (std::vector<std::string>{"Extract To", "Set Preset", "Select all", "Skip", "Remove"}));
+    Choose(state.menus.front(), *state.menus.front().find("Select all"));
+    ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.menus.empty(); }, 10000)) << "the menu stays";
+
     ASSERT_TRUE(quillon.send("close"));
     ASSERT_EQ(quillon.waitForExit(), 0);
     EXPECT_EQ(StoredHistory(), (std::vector<std::string>{Utf8(series), Utf8(films)}))
