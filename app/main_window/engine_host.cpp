@@ -28,6 +28,7 @@ void EngineHost::startWorker(std::function<void()> job)
 
 std::optional<std::string> EngineHost::askPassword(const PasswordDialogRequest& request)
 {
+    window_.endOpenMenu();
     return PasswordPrompts::instance().ask(window_.hwnd(), request);
 }
 

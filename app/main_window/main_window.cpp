@@ -133,6 +133,7 @@ bool MainWindow::onInit()
                                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
 
     jobList_.attach(item(IDC_JOB_LIST), list_, driver_.progressColours());
+    menus_.attach(hwnd_, item(IDC_JOB_LIST), [this] { infoBox_.clear(); });
     dropTarget_ = std::make_unique<DropTarget>(*this, item(IDC_JOB_LIST));
     RegisterDragDrop(hwnd_, dropTarget_.get());
 
@@ -167,6 +168,7 @@ void MainWindow::createTooltips()
     tooltips_.create(hwnd_, 400, 5000);
     for (const ButtonInfo& button : kButtons)
         tooltips_.add(item(button.id), button.tooltip);
+    tooltips_.add(item(IDC_EXTRACT_TO), "Set where to extract to for selected rows");
     tooltips_.activate(settings_.ShowTooltips != 0);
 }
 
@@ -260,6 +262,7 @@ void MainWindow::beginRun()
 
 void MainWindow::endRun()
 {
+    menus_.end();
     setButtonsForRun(false);
     InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
 }
@@ -335,6 +338,10 @@ bool MainWindow::onCommand(int id, int code, HWND)
     switch (id) {
     case IDC_ADD_FILES: addFromPicker(false); return true;
     case IDC_ADD_FOLDERS: addFromPicker(true); return true;
+    case IDC_EXTRACT_TO:
+        if (list_.idle())
+            menus_.showExtractToMenu();
+        return true;
     case IDC_RESET:
         if (list_.idle()) {
             if (settings_.ResetAll)
@@ -505,6 +512,10 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
         const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
         if (infoBox_.onNotify(header))
             return 0;
+        if (header.hwndFrom == jobList_.hwnd() && (header.code == NM_RCLICK || header.code == NM_RDBLCLK)) {
+            menus_.rightClick(reinterpret_cast<const NMITEMACTIVATE&>(header).ptAction, GetKeyState(VK_CONTROL) < 0);
+            return TRUE;
+        }
         if (header.hwndFrom == jobList_.hwnd() && header.code == NM_DBLCLK) {
             onDoubleClick(reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
             return 0;
@@ -517,8 +528,15 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
         if ((wParam & 0xFFF0) == IDM_ABOUT || (wParam & 0xFFF0) == IDM_HELP)
             return 0;
         return std::nullopt;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) == jobList_.hwnd() && lParam == -1) {
+            menus_.menuKey();
+            return 0;
+        }
+        return std::nullopt;
     case WM_CLOSE: exitRoutine(); return 0;
     case WM_DESTROY:
+        menus_.end();
         KillTimer(hwnd_, kProgressTimer);
         savePlacement();
         RevokeDragDrop(hwnd_);

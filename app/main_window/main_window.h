@@ -4,6 +4,7 @@
 #include "app/job_list/job_list_control.h"
 #include "app/main_window/engine_host.h"
 #include "app/main_window/window_layout.h"
+#include "app/menus/list_menus.h"
 #include "app/win/dialog.h"
 #include "app/win/picture_button.h"
 #include "app/win/tooltips.h"
@@ -48,6 +49,8 @@ public:
     void beginRun();
     void endRun();
     void focusJobList() { SetFocus(jobList_.hwnd()); }
+    // Ends an open extract-to or row menu without a choice.
+    void endOpenMenu() { menus_.end(); }
     void showAllInfoLines() { infoBox_.refresh(); }
     void clearInfoLines() { infoBox_.clear(); }
     void startProgressTimer();
@@ -64,6 +67,7 @@ public:
     JobList& jobList() { return list_; }
     InfoBox& infoBox() { return infoBox_; }
     Driver& driver() { return driver_; }
+    const ListMenus& menus() const { return menus_; }
     void addPaths(const std::string& keyword, const std::vector<std::string>& paths);
     void pressButton(int id);
 
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<DropTarget> dropTarget_;
     std::unique_ptr<FolderOptionsWindow> folderOptions_;
     std::unique_ptr<TestControl> testControl_;
+    ListMenus menus_{list_, settings_};
 
     std::map<UINT, EngineMessageId> engineMessages_;
     std::map<EngineMessageId, UINT> engineMessageNumbers_;

@@ -6,6 +6,7 @@
 #include "core/launch/launch_request.h"
 #include "platform/text.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,6 +51,8 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
         window_.pressButton(std::stoi(argument));
     } else if (verb == "drop") {
         window_.addPaths(kKeywordDrop, SplitAtStars(argument));
+    } else if (verb == "select") {
+        selectRows(argument);
     } else if (verb == "answer") {
         MessageBoxes::instance().setAnswer(argument == "yes" ? IDYES : IDNO);
     } else if (verb == "close") {
@@ -58,6 +61,34 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
         return false;
     }
     return true;
+}
+
+// "select 0 2": exactly these rows are selected, as clicks would leave them.
+void TestControl::selectRows(const std::string& rows) const
+{
+    JobList& list = window_.jobList();
+    for (int i = 0; i < list.rowCount(); ++i)
+        list.rowAt(i)->selected = false;
+    std::istringstream numbers(rows);
+    int row = 0;
+    while (numbers >> row) {
+        if (CListItem* item = list.rowAt(row))
+            item->selected = true;
+    }
+    list.view().selectionChanged();
+}
+
+// The open menu chain, top level first: "menu", level, window; then one
+// "item" line per entry: level, flags, top, text.
+void TestControl::writeOpenMenus(std::ostream& out) const
+{
+    int level = 0;
+    for (const PopupMenu* menu = window_.menus().openMenu(); menu && menu->isOpen(); menu = menu->openSubmenu()) {
+        out << "menu\t" << level << '\t' << reinterpret_cast<std::uintptr_t>(menu->hwnd()) << '\n';
+        for (const menus::PopupItem& item : menu->layout().items)
+            out << "item\t" << level << '\t' << item.flags << '\t' << item.top << '\t' << Field(item.text) << '\n';
+        ++level;
+    }
 }
 
 // One record a line, fields split by tabs: busy, button, row, info, message.
@@ -78,6 +109,7 @@ void TestControl::writeState() const
         const std::optional<InfoBoxRad> line = lines.line(i, false);
         out << "info\t" << line->kind << '\t' << Field(line->text) << '\n';
     }
+    writeOpenMenus(out);
     for (const MessageRecord& message : MessageBoxes::instance().recorded())
         out << "message\t" << Field(message.caption) << '\t' << Field(message.text) << '\n';
     const std::string temporary = stateFile_ + ".part";

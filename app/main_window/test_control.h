@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -22,12 +23,15 @@ public:
 
     bool accepts(const COPYDATASTRUCT& data) const { return data.dwData == kCopyDataType; }
     // "state" writes the state file; "press <id>", "drop <path>*<path>*",
+    // "select <row> <row>...",
     // "answer yes|no" and "close" act on the window.
     bool handle(const COPYDATASTRUCT& data);
 
 private:
     TestControl(MainWindow& window, std::string stateFile) : window_(window), stateFile_(std::move(stateFile)) {}
     void writeState() const;
+    void writeOpenMenus(std::ostream& out) const;
+    void selectRows(const std::string& rows) const;
 
     MainWindow& window_;
     std::string stateFile_;

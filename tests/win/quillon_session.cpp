@@ -158,6 +158,15 @@ bool QuillonSession::send(const std::string& command) const
            result != 0;
 }
 
+const OpenMenu::Item* OpenMenu::find(const std::string& text) const
+{
+    for (const Item& item : items) {
+        if (item.text.starts_with(text))
+            return &item;
+    }
+    return nullptr;
+}
+
 ProgramState QuillonSession::state() const
 {
     ProgramState state;
@@ -179,6 +188,11 @@ ProgramState QuillonSession::state() const
             state.info.emplace_back(std::stoi(fields[1]), fields[2]);
         else if (fields[0] == "message" && fields.size() > 2)
             state.messages.emplace_back(fields[1], fields[2]);
+        else if (fields[0] == "menu" && fields.size() > 2)
+            state.menus.push_back({reinterpret_cast<HWND>(std::stoull(fields[2])), {}});
+        else if (fields[0] == "item" && fields.size() > 3 && !state.menus.empty())
+            state.menus.back().items.push_back(
+                {std::stoi(fields[2]), std::stoi(fields[3]), fields.size() > 4 ? fields[4] : std::string()});
     }
     return state;
 }

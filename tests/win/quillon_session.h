@@ -12,12 +12,27 @@
 
 namespace quillon::test {
 
+// One level of an open pop-up menu: its window and its entries.
+struct OpenMenu {
+    struct Item {
+        int flags;
+        int top;
+        std::string text;
+    };
+    HWND window = nullptr;
+    std::vector<Item> items;
+
+    // The entry whose text starts with `text`; null when there is none.
+    const Item* find(const std::string& text) const;
+};
+
 struct ProgramState {
     bool busy = false;
     std::vector<std::vector<std::string>> rows;      // state, status, path, extract-to, preset
     std::vector<std::pair<int, std::string>> info;   // kind, text
     std::vector<std::pair<std::string, std::string>> messages;  // caption, text
     std::vector<std::pair<int, bool>> buttons;       // id, enabled
+    std::vector<OpenMenu> menus;                     // the open menu chain, top level first
 
     bool buttonEnabled(int id) const;
     bool hasInfo(int kind, const std::string& part) const;

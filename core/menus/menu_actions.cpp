@@ -1,0 +1,93 @@
+#include "core/menus/menu_actions.h"
+
+#include "core/job_list.h"
+#include "core/list_editing.h"
+#include "core/menus/list_commands.h"
+#include "core/path_names.h"
+#include "settings/history.h"
+
+#include <vector>
+
+namespace quillon::menus {
+
+namespace {
+
+std::vector<int> PendingSelection(const JobList& list)
+{
+    std::vector<int> rows;
+    for (int i = list.currentRow() + 1; i < list.rowCount(); ++i) {
+        if (list.rowAt(i)->selected)
+            rows.push_back(i);
+    }
+    return rows;
+}
+
+// A row's extract-to choice starts it afresh without the preset that chose
+// for it.
+void PrepareForNewTarget(JobList& list, int row)
+{
+    list.rowAt(row)->ResetRow();
+    list.view().redrawRow(row);
+    ClearPresetOfRow(list, row);
+}
+
+void ExtractSelectionTo(JobList& list, settings::SettingsRecord& settings, const std::string& folder)
+{
+    for (int row : PendingSelection(list)) {
+        PrepareForNewTarget(list, row);
+        list.SetExtractTo(row, folder);
+        list.rowAt(row)->sameFolder = false;
+    }
+    settings.OutputToInput = 0;
+    settings::AddToHistory(settings.history, folder, [](const std::string& path) { return IsFolder(path); });
+}
+
+void ExtractSelectionToSameFolder(JobList& list, settings::SettingsRecord& settings)
+{
+    for (int row : PendingSelection(list)) {
+        PrepareForNewTarget(list, row);
+        list.rowAt(row)->sameFolder = true;
+        list.view().redrawRow(row);
+    }
+    settings.OutputToInput = 1;
+}
+
+}
+
+void CarryOut(const RCM_Item& item, JobList& list, settings::SettingsRecord& settings, MenuActionHost& host)
+{
+    switch (item.action) {
+    case action::kSetPreset: SetPresetOnPendingSelection(list, item.parameter); break;
+    case action::kClearPreset:
+        for (int row : PendingSelection(list))
+            PrepareForNewTarget(list, row);
+        break;
+    case action::kOpenFolder: host.openFolder(item.text); break;
+    case action::kReset: ResetSelected(list); break;
+    case action::kSelectAll: SelectAll(list); break;
+    case action::kRemoveSelected:
+        if (RemoveSelected(list))
+            host.listEmptied();
+        break;
+    case action::kSkip: SkipPendingSelection(list); break;
+    case action::kSameFolder: ExtractSelectionToSameFolder(list, settings); break;
+    case action::kBrowse: {
+        const std::string start = settings.history.empty() ? std::string() : settings.history.front();
+        if (const std::optional<std::string> folder = host.pickFolder(start))
+            ExtractSelectionTo(list, settings, *folder);
+        break;
+    }
+    case action::kHistoryFolder: ExtractSelectionTo(list, settings, item.text); break;
+    case action::kClearHistory: settings::ClearHistory(settings.history); break;
+    case action::kRunFile: host.runFile(item.text); break;
+    case action::kCleanupReport: host.showCleanupReport(item.parameter); break;
+    case action::kErrorReport: host.showErrorReport(item.parameter); break;
+    case action::kRemoveSuccessful:
+        if (RemoveSuccessfulRows(list))
+            host.listEmptied();
+        break;
+    default: break;
+    }
+}
+
+}
