@@ -65,6 +65,12 @@ void InfoBox::refresh()
     InvalidateRect(list_, nullptr, FALSE);
 }
 
+void InfoBox::showAll()
+{
+    widen_ = true;
+    refresh();
+}
+
 void InfoBox::clear()
 {
     lines_.clear();

@@ -48,7 +48,7 @@ public:
     void beginRun();
     void endRun();
     void focusJobList() { SetFocus(jobList_.hwnd()); }
-    void showAllInfoLines() { infoBox_.refresh(); }
+    void showAllInfoLines() { infoBox_.showAll(); }
     void clearInfoLines() { infoBox_.clear(); }
     void startProgressTimer();
     void stopProgressTimer();
@@ -62,6 +62,9 @@ public:
 
     // What the test control reads and drives.
     JobList& jobList() { return list_; }
+    JobListControl& jobListControl() { return jobList_; }
+    // A key of the window's key table; false when the dialog handles it.
+    bool onKey(int virtualKey, bool control);
     InfoBox& infoBox() { return infoBox_; }
     Driver& driver() { return driver_; }
     void addPaths(const std::string& keyword, const std::vector<std::string>& paths);
@@ -80,6 +83,8 @@ private:
     void takeUpCommand();
     bool onCopyData(const COPYDATASTRUCT& data);
     bool preTranslate(MSG& message);
+    void afterListEdit();
+    void animateIcon();
     void exitRoutine();
     void saveSettings();
     void restorePlacement();
@@ -117,6 +122,7 @@ private:
     LaunchRequest launch_;
     bool commandPending_ = false;
     bool presetStart_ = false;
+    int iconTick_ = -1;
 };
 
 }

@@ -6,6 +6,7 @@
 #include "core/launch/launch_request.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,17 @@ std::string Field(std::string text)
             c = ' ';
     }
     return text;
+}
+
+// "1 2" or "1,2": the numbers of a command's argument.
+std::vector<int> Numbers(std::string argument)
+{
+    std::replace(argument.begin(), argument.end(), ',', ' ');
+    std::istringstream in(argument);
+    std::vector<int> numbers;
+    for (int number = 0; in >> number;)
+        numbers.push_back(number);
+    return numbers;
 }
 
 }
@@ -51,12 +63,40 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
     } else if (verb == "drop") {
         window_.addPaths(kKeywordDrop, SplitAtStars(argument));
     } else if (verb == "answer") {
-        MessageBoxes::instance().setAnswer(argument == "yes" ? IDYES : IDNO);
+        if (argument == "hold")
+            MessageBoxes::instance().holdNextQuestion();
+        else
+            MessageBoxes::instance().setAnswer(argument == "yes" ? IDYES : IDNO);
+    } else if (handleListCommand(verb, Numbers(argument))) {
     } else if (verb == "close") {
         PostMessageW(window_.hwnd(), WM_CLOSE, 0, 0);
     } else {
         return false;
     }
+    return true;
+}
+
+// The job list's mouse and keys: "key <virtual key> [1 with Ctrl]",
+// "select <row>,<row>…", "click <row> <column>" on a check-box picture,
+// "headerclick <column>", "drag <row> <onto row, -1 below>", "tip <row> <column>".
+bool TestControl::handleListCommand(const std::string& verb, const std::vector<int>& numbers)
+{
+    JobListControl& list = window_.jobListControl();
+    const auto at = [&](std::size_t i) { return i < numbers.size() ? numbers[i] : 0; };
+    if (verb == "key")
+        window_.onKey(at(0), at(1) == 1);
+    else if (verb == "select")
+        list.selectRows(numbers);
+    else if (verb == "click")
+        list.clickCellPicture(at(0), at(1));
+    else if (verb == "headerclick")
+        list.clickHeaderBox(at(0));
+    else if (verb == "drag")
+        list.dragRows(at(0), at(1));
+    else if (verb == "tip")
+        list.restOnCell(at(0), at(1));
+    else
+        return false;
     return true;
 }
 
@@ -71,13 +111,16 @@ void TestControl::writeState() const
     for (int i = 0; i < list.rowCount(); ++i) {
         CListItem& row = *list.rowAt(i);
         out << "row\t" << row.state << '\t' << Field(row.StatusDisplay()) << '\t' << Field(row.path) << '\t'
-            << Field(row.ExtractToDisplay()) << '\t' << row.presetIndex << '\n';
+            << Field(row.ExtractToDisplay()) << '\t' << row.presetIndex << '\t' << row.testOnly << '\t'
+            << row.cleanup << '\t' << row.selected << '\n';
     }
     const InfoBoxLines& lines = window_.infoBox().lines();
     for (std::size_t i = 0; i < lines.count(false); ++i) {
         const std::optional<InfoBoxRad> line = lines.line(i, false);
         out << "info\t" << line->kind << '\t' << Field(line->text) << '\n';
     }
+    out << "header\t" << list.settings().TestForAll << '\t' << list.settings().CleanupForAll << '\n';
+    out << "tip\t" << Field(window_.jobListControl().shownTip()) << '\n';
     for (const MessageRecord& message : MessageBoxes::instance().recorded())
         out << "message\t" << Field(message.caption) << '\t' << Field(message.text) << '\n';
     const std::string temporary = stateFile_ + ".part";

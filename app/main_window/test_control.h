@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quillon::app {
 
@@ -28,6 +29,7 @@ public:
 private:
     TestControl(MainWindow& window, std::string stateFile) : window_(window), stateFile_(std::move(stateFile)) {}
     void writeState() const;
+    bool handleListCommand(const std::string& verb, const std::vector<int>& numbers);
 
     MainWindow& window_;
     std::string stateFile_;

@@ -179,6 +179,8 @@ ProgramState QuillonSession::state() const
             state.info.emplace_back(std::stoi(fields[1]), fields[2]);
         else if (fields[0] == "message" && fields.size() > 2)
             state.messages.emplace_back(fields[1], fields[2]);
+        else if (fields[0] == "tip" && fields.size() > 1)
+            state.tip = fields[1];
     }
     return state;
 }

@@ -18,6 +18,7 @@ struct ProgramState {
     std::vector<std::pair<int, std::string>> info;   // kind, text
     std::vector<std::pair<std::string, std::string>> messages;  // caption, text
     std::vector<std::pair<int, bool>> buttons;       // id, enabled
+    std::string tip;                                 // the job list's cell tooltip showing
 
     bool buttonEnabled(int id) const;
     bool hasInfo(int kind, const std::string& part) const;
