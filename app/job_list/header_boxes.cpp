@@ -34,10 +34,11 @@ HeaderBoxes::~HeaderBoxes()
         DestroyWindow(tips_);
 }
 
-void HeaderBoxes::attach(HWND list, int testColumn, int cleanupColumn)
+void HeaderBoxes::attach(HWND list, HIMAGELIST pictures, int testColumn, int cleanupColumn)
 {
     list_ = list;
     header_ = ListView_GetHeader(list);
+    Header_SetImageList(header_, pictures);
     testColumn_ = testColumn;
     cleanupColumn_ = cleanupColumn;
     tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
@@ -85,11 +86,13 @@ void HeaderBoxes::setPicture(int column, int picture)
 {
     if (column < 0)
         return;
-    LVCOLUMNW item{};
-    item.mask = LVCF_FMT | LVCF_IMAGE;
-    item.fmt = LVCFMT_LEFT | LVCFMT_IMAGE;
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    Header_GetItem(header_, column, &item);
+    item.mask = HDI_FORMAT | HDI_IMAGE;
+    item.fmt = (item.fmt & ~HDF_BITMAP_ON_RIGHT) | HDF_IMAGE | HDF_STRING;
     item.iImage = picture;
-    ListView_SetColumn(list_, column, &item);
+    Header_SetItem(header_, column, &item);
 }
 
 void HeaderBoxes::show(bool testOn, bool cleanupOn, bool running)

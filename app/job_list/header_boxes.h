@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 namespace quillon::app {
 
@@ -13,8 +14,9 @@ public:
     HeaderBoxes(const HeaderBoxes&) = delete;
     HeaderBoxes& operator=(const HeaderBoxes&) = delete;
 
-    // Column indexes of the two boxes, -1 for a column not created.
-    void attach(HWND list, int testColumn, int cleanupColumn);
+    // Column indexes of the two boxes, -1 for a column not created; the
+    // pictures come from the status image list.
+    void attach(HWND list, HIMAGELIST pictures, int testColumn, int cleanupColumn);
     // Checked or not, greyed while a run is under way.
     void show(bool testOn, bool cleanupOn, bool running);
     void activateTips(bool on);

@@ -135,17 +135,20 @@ void JobListControl::createColumns(const std::vector<int>& widths)
         ListView_InsertColumn(list_, static_cast<int>(i), &column);
         roles_.push_back(role);
     }
-    // The built-in 43 pixels of the preset column hold its title only in
-    // narrow fonts; with the built-in widths the column starts as wide as a
-    // fit of the empty list makes it, so the title is never clipped.
-    const int preset = columnOf(ColumnRole::Preset);
-    if (preset != -1 && widths == ColumnWidths(settings::kDefaultColumnSize)) {
-        const int fitted = FittedColumnWidth(ColumnRole::Preset, 0,
-                                             {ListTextWidth(list_)(ColumnTitle(ColumnRole::Preset)), headerMargin()});
-        if (fitted > widths[static_cast<std::size_t>(preset)])
-            ListView_SetColumnWidth(list_, preset, fitted);
+    // The built-in widths hold the titles of the preset, test and cleanup
+    // columns (the last two with their header boxes) only in narrow fonts;
+    // with them each of these columns starts at least as wide as a fit of
+    // the empty list makes it, so no title is clipped.
+    if (widths == ColumnWidths(settings::kDefaultColumnSize)) {
+        const ListTextWidth widthOf(list_);
+        for (ColumnRole role : {ColumnRole::Preset, ColumnRole::Test, ColumnRole::Cleanup}) {
+            const int column = columnOf(role);
+            const int fitted = FittedColumnWidth(role, 0, {widthOf(ColumnTitle(role)), headerMargin()});
+            if (column != -1 && fitted > widths[static_cast<std::size_t>(column)])
+                ListView_SetColumnWidth(list_, column, fitted);
+        }
     }
-    headerBoxes_.attach(list_, columnOf(ColumnRole::Test), columnOf(ColumnRole::Cleanup));
+    headerBoxes_.attach(list_, statusImages_, columnOf(ColumnRole::Test), columnOf(ColumnRole::Cleanup));
     headerBoxes_.activateTips(settings_->ShowTooltips != 0);
     showHeaderBoxes();
 }
@@ -432,7 +435,11 @@ std::optional<LRESULT> JobListControl::onNotify(const NMHDR& header)
         return 0;
     }
     case LVN_ITEMCHANGED: {
+        // Only a change of the selection itself: a focus mark moved onto a
+        // row whose view state is not yet set from its flag says nothing.
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if ((change.uChanged & LVIF_STATE) == 0 || ((change.uOldState ^ change.uNewState) & LVIS_SELECTED) == 0)
+            return 0;
         if (change.iItem < 0)
             syncSelection();
         else if (CListItem* row = rows_->rowAt(change.iItem))

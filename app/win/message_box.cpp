@@ -32,6 +32,15 @@ int MessageBoxes::show(HWND owner, const std::string& text, const std::string& c
     return MessageBoxW(owner, platform::toWide(text).c_str(), platform::toWide(caption).c_str(), flags);
 }
 
+// The answer comes in a sent message, which does not end a wait for a posted
+// one: a held question's loop is woken.
+void MessageBoxes::setAnswer(int answer)
+{
+    answer_ = answer;
+    answered_ = true;
+    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
 void MessageBoxes::showWithOptOut(HWND owner, const std::string& text, const std::string& caption, bool warning,
                                   bool& dontShowAgain)
 {

@@ -30,11 +30,7 @@ public:
         recordOnly_ = true;
         answer_ = answer;
     }
-    void setAnswer(int answer)
-    {
-        answer_ = answer;
-        answered_ = true;
-    }
+    void setAnswer(int answer);
     // The next question waits, its messages running as under a real box,
     // until an answer is set: what happens while the user reads it.
     void holdNextQuestion() { holding_ = true; }

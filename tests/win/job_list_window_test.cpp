@@ -14,6 +14,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace quillon::test {
@@ -176,13 +177,18 @@ TEST_F(JobListWindowTest, TooltipOfANameTooLongForItsColumn)
     QuillonSession quillon;
     ASSERT_NE(quillon.window(), nullptr);
     const std::string longName = "The.Long.Voyage.Home.Directors.Cut.1986.Remastered.1080p.BluRay.x264-GROUP";
-    drop(quillon, releases({"Hotel-GRP", longName, "India.2012.720p-GRP", "Juliett.S01E01-GRP"}));
-    ASSERT_TRUE(quillon.send("tip 0 0"));
+    drop(quillon, releases({"Hotel-GRP", "India.2012.720p-GRP", "Juliett.S01E01-GRP", longName}));
+    const std::vector<std::string> names = order(quillon.state());
+    ASSERT_EQ(names.size(), 4u);
+    const auto rowOf = [&](const std::string& name) {
+        return std::to_string(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    ASSERT_TRUE(quillon.send("tip " + rowOf("Hotel-GRP") + " 0"));
     EXPECT_EQ(quillon.state().tip, "") << "a name that fits has no tip";
-    ASSERT_TRUE(quillon.send("tip 2 " + std::to_string(kTestColumn)));
+    ASSERT_TRUE(quillon.send("tip " + rowOf("India.2012.720p-GRP") + " " + std::to_string(kTestColumn)));
     EXPECT_EQ(quillon.state().tip, "Test only");
-    ASSERT_TRUE(quillon.send("select 3"));
-    ASSERT_TRUE(quillon.send("tip 1 0"));
+    ASSERT_TRUE(quillon.send("select " + rowOf("Juliett.S01E01-GRP")));
+    ASSERT_TRUE(quillon.send("tip " + rowOf(longName) + " 0"));
     EXPECT_EQ(quillon.state().tip, longName);
     EXPECT_TRUE(SaveWindowPicture(quillon.window(), "job-list-cell-tooltip.bmp"));
 }
