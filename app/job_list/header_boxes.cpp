@@ -1,9 +1,12 @@
 #include "app/job_list/header_boxes.h"
 
 #include "core/display/cell_tips.h"
+#include "core/display/column_fitting.h"
 #include "platform/text.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
+#include <versionhelpers.h>
 
 #include <algorithm>
 #include <string>
@@ -102,6 +105,17 @@ void HeaderBoxes::show(bool testOn, bool cleanupOn, bool running)
     InvalidateRect(header_, nullptr, FALSE);
 }
 
+bool HeaderBoxes::oldThemed() const
+{
+    return !IsWindowsVistaOrGreater() && GetWindowTheme(header_) != nullptr;
+}
+
+int HeaderBoxes::margin() const
+{
+    const int bitmapMargin = static_cast<int>(SendMessageW(header_, HDM_GETBITMAPMARGIN, 0, 0));
+    return bitmapMargin + (oldThemed() ? kOldThemedHeaderExtra : 0);
+}
+
 // Where the header draws an item's picture: its bitmap margin in from the
 // item's left edge, centred on the item's height.
 RECT HeaderBoxes::boxRect(int column) const
@@ -110,7 +124,7 @@ RECT HeaderBoxes::boxRect(int column) const
         return RECT{};
     RECT item{};
     Header_GetItemRect(header_, column, &item);
-    const int left = item.left + static_cast<int>(SendMessageW(header_, HDM_GETBITMAPMARGIN, 0, 0));
+    const int left = item.left + margin();
     const int top = std::max<int>(item.top, (item.top + item.bottom) / 2 - kBoxSize / 2);
     return RECT{left, top, left + kBoxSize, top + kBoxSize};
 }

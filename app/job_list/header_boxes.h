@@ -28,6 +28,10 @@ public:
     // The box of a column in header coordinates; empty for a column without one.
     RECT boxRect(int column) const;
     HWND header() const { return header_; }
+    // How far in from an item's left edge the header draws its picture.
+    int margin() const;
+    // Systems before Vista draw a themed header's pictures further right.
+    bool oldThemed() const;
 
 private:
     void setPicture(int column, int picture);

@@ -8,9 +8,7 @@
 #include "platform/text.h"
 #include "settings/settings_record.h"
 
-#include <uxtheme.h>
 #include <windowsx.h>
-#include <versionhelpers.h>
 
 #include <algorithm>
 
@@ -77,12 +75,6 @@ private:
     HGDIOBJ oldFont_;
 };
 
-// Systems before Vista draw a themed header's pictures further right.
-bool OldThemedHeader(HWND header)
-{
-    return !IsWindowsVistaOrGreater() && GetWindowTheme(header) != nullptr;
-}
-
 std::optional<std::string> HeaderText(HWND header, int column)
 {
     wchar_t text[260] = {};
@@ -135,6 +127,7 @@ void JobListControl::createColumns(const std::vector<int>& widths)
         ListView_InsertColumn(list_, static_cast<int>(i), &column);
         roles_.push_back(role);
     }
+    headerBoxes_.attach(list_, statusImages_, columnOf(ColumnRole::Test), columnOf(ColumnRole::Cleanup));
     // The built-in widths hold the titles of the preset, test and cleanup
     // columns (the last two with their header boxes) only in narrow fonts;
     // with them each of these columns starts at least as wide as a fit of
@@ -143,12 +136,12 @@ void JobListControl::createColumns(const std::vector<int>& widths)
         const ListTextWidth widthOf(list_);
         for (ColumnRole role : {ColumnRole::Preset, ColumnRole::Test, ColumnRole::Cleanup}) {
             const int column = columnOf(role);
-            const int fitted = FittedColumnWidth(role, 0, {widthOf(ColumnTitle(role)), headerMargin()});
+            const int fitted = FittedColumnWidth(role, 0, {widthOf(ColumnTitle(role)), headerBoxes_.margin()});
             if (column != -1 && fitted > widths[static_cast<std::size_t>(column)])
                 ListView_SetColumnWidth(list_, column, fitted);
         }
     }
-    headerBoxes_.attach(list_, statusImages_, columnOf(ColumnRole::Test), columnOf(ColumnRole::Cleanup));
+    headerBoxes_.moveTips();
     headerBoxes_.activateTips(settings_->ShowTooltips != 0);
     showHeaderBoxes();
 }
@@ -159,13 +152,6 @@ std::vector<int> JobListControl::columnWidths() const
     for (std::size_t i = 0; i < roles_.size(); ++i)
         widths.push_back(ListView_GetColumnWidth(list_, static_cast<int>(i)));
     return widths;
-}
-
-int JobListControl::headerMargin() const
-{
-    HWND header = ListView_GetHeader(list_);
-    const int margin = static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
-    return margin + (OldThemedHeader(header) ? kOldThemedHeaderExtra : 0);
 }
 
 void JobListControl::fitColumns()
@@ -183,7 +169,7 @@ void JobListControl::fitColumn(int column)
     int widest = 0;
     for (const std::string& text : ColumnFitTexts(*rows_, *role))
         widest = std::max(widest, widthOf(text));
-    HeaderMeasure header{std::nullopt, headerMargin()};
+    HeaderMeasure header{std::nullopt, headerBoxes_.margin()};
     if (const std::optional<std::string> title = HeaderText(ListView_GetHeader(list_), column))
         header.titleWidth = widthOf(*title);
     ListView_SetColumnWidth(list_, column, FittedColumnWidth(*role, widest, header));
@@ -574,7 +560,7 @@ void JobListControl::keepMinimumWidth(int column)
     const std::optional<ColumnRole> role = roleAt(column);
     if (!role)
         return;
-    const int minimum = MinimumColumnWidth(*role, OldThemedHeader(headerBoxes_.header()));
+    const int minimum = MinimumColumnWidth(*role, headerBoxes_.oldThemed());
     if (ListView_GetColumnWidth(list_, column) < minimum)
         ListView_SetColumnWidth(list_, column, minimum);
     headerBoxes_.moveTips();
@@ -791,6 +777,20 @@ void JobListControl::restOnCell(int row, int column)
         point = POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
     }
     showTipAt(point);
+}
+
+void JobListControl::dragDivider(int column, int width)
+{
+    ListView_SetColumnWidth(list_, column, width);
+}
+
+void JobListControl::doubleClickDivider(int column)
+{
+    RECT item{};
+    Header_GetItemRect(headerBoxes_.header(), column, &item);
+    const LPARAM divider = MAKELPARAM(item.right - 1, (item.top + item.bottom) / 2);
+    SendMessageW(headerBoxes_.header(), WM_LBUTTONDBLCLK, MK_LBUTTON, divider);
+    SendMessageW(headerBoxes_.header(), WM_LBUTTONUP, 0, divider);
 }
 
 }

@@ -61,6 +61,9 @@ public:
     void clickHeaderBox(int column);
     void dragRows(int from, int onto);
     void restOnCell(int row, int column);
+    // A column's divider dragged to a width, or double-clicked.
+    void dragDivider(int column, int width);
+    void doubleClickDivider(int column);
     void selectRows(const std::vector<int>& rows);
     const std::string& shownTip() const { return cellTip_.shown(); }
 

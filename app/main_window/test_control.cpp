@@ -78,7 +78,8 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
 
 // The job list's mouse and keys: "key <virtual key> [1 with Ctrl]",
 // "select <row>,<row>…", "click <row> <column>" on a check-box picture,
-// "headerclick <column>", "drag <row> <onto row, -1 below>", "tip <row> <column>".
+// "headerclick <column>", "drag <row> <onto row, -1 below>", "tip <row> <column>",
+// "width <column> <pixels>" and "divider <column>" (a double click on its divider).
 bool TestControl::handleListCommand(const std::string& verb, const std::vector<int>& numbers)
 {
     JobListControl& list = window_.jobListControl();
@@ -95,6 +96,10 @@ bool TestControl::handleListCommand(const std::string& verb, const std::vector<i
         list.dragRows(at(0), at(1));
     else if (verb == "tip")
         list.restOnCell(at(0), at(1));
+    else if (verb == "width")
+        list.dragDivider(at(0), at(1));
+    else if (verb == "divider")
+        list.doubleClickDivider(at(0));
     else
         return false;
     return true;
@@ -121,6 +126,10 @@ void TestControl::writeState() const
     }
     out << "header\t" << list.settings().TestForAll << '\t' << list.settings().CleanupForAll << '\n';
     out << "tip\t" << Field(window_.jobListControl().shownTip()) << '\n';
+    out << "columns";
+    for (int width : window_.jobListControl().columnWidths())
+        out << '\t' << width;
+    out << '\n';
     for (const MessageRecord& message : MessageBoxes::instance().recorded())
         out << "message\t" << Field(message.caption) << '\t' << Field(message.text) << '\n';
     const std::string temporary = stateFile_ + ".part";

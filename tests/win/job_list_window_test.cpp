@@ -193,6 +193,26 @@ TEST_F(JobListWindowTest, TooltipOfANameTooLongForItsColumn)
     EXPECT_TRUE(SaveWindowPicture(quillon.window(), "job-list-cell-tooltip.bmp"));
 }
 
+TEST_F(JobListWindowTest, DividersKeepTheMinimumWidthsAndADoubleClickFitsTheColumn)
+{
+    QuillonSession quillon;
+    ASSERT_NE(quillon.window(), nullptr);
+    drop(quillon, releases({"Kilo.2015.2160p.UHD.BluRay-GRP"}));
+    ASSERT_TRUE(quillon.send("width " + std::to_string(kTestColumn) + " 5"));
+    ASSERT_TRUE(quillon.send("width 0 5"));
+    ProgramState state = quillon.state();
+    ASSERT_EQ(state.columns.size(), 6u);
+    EXPECT_EQ(state.columns[kTestColumn], 30);
+    EXPECT_EQ(state.columns[0], 18);
+
+    // Wide enough that the header tells its divider from the item.
+    ASSERT_TRUE(quillon.send("width 0 60"));
+    ASSERT_TRUE(quillon.send("divider 0"));
+    state = quillon.state();
+    EXPECT_GT(state.columns[0], 60 + 25) << "as wide as the name and its picture";
+    EXPECT_LT(state.columns[0], 230);
+}
+
 // The question stays open while the run ends; Yes then closes at once
 // instead of at the end of the next run.
 TEST_F(JobListWindowTest, YesToTheCloseQuestionAfterTheRunEndedClosesAtOnce)

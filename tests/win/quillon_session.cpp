@@ -181,6 +181,9 @@ ProgramState QuillonSession::state() const
             state.messages.emplace_back(fields[1], fields[2]);
         else if (fields[0] == "tip" && fields.size() > 1)
             state.tip = fields[1];
+        else if (fields[0] == "columns")
+            for (std::size_t i = 1; i < fields.size(); ++i)
+                state.columns.push_back(std::stoi(fields[i]));
     }
     return state;
 }
