@@ -421,13 +421,15 @@ std::optional<LRESULT> JobListControl::onNotify(const NMHDR& header)
         return 0;
     }
     case LVN_ITEMCHANGED: {
-        // Only a change of the selection itself: a focus mark moved onto a
-        // row whose view state is not yet set from its flag says nothing.
+        // All rows at once: the view knows which are selected now. For one
+        // row only a change of its selection counts: a focus mark moved
+        // onto a row whose view state is not yet set from its flag says
+        // nothing.
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-        if ((change.uChanged & LVIF_STATE) == 0 || ((change.uOldState ^ change.uNewState) & LVIS_SELECTED) == 0)
-            return 0;
         if (change.iItem < 0)
             syncSelection();
+        else if ((change.uChanged & LVIF_STATE) == 0 || ((change.uOldState ^ change.uNewState) & LVIS_SELECTED) == 0)
+            return 0;
         else if (CListItem* row = rows_->rowAt(change.iItem))
             row->selected = (change.uNewState & LVIS_SELECTED) != 0;
         return 0;

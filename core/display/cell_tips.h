@@ -31,10 +31,4 @@ std::string CellTip(JobList& list, const CellPointer& pointer, const std::functi
 // A tip is at most 199 characters: a longer one keeps its first 196 and "...".
 std::string CutTip(std::string_view tip);
 
-// The tooltip tool of a cell: each cell is its own.
-inline int CellTipId(int row, int column)
-{
-    return row * 1000 + column + 1;
-}
-
 }

@@ -109,11 +109,5 @@ TEST(CutTip, CutsOnlyBeyond199CharactersAndNeverInsideOne)
     EXPECT_EQ(CutTip(cyrillic), kept + "...");
 }
 
-TEST(CutTip, EachCellIsItsOwnTool)
-{
-    EXPECT_EQ(CellTipId(0, 0), 1);
-    EXPECT_EQ(CellTipId(3, 4), 3005);
-}
-
 }
 }
