@@ -75,6 +75,26 @@ void JobList::RemoveRowAt(int index)
     view_.redrawRow(index);
 }
 
+std::unique_ptr<CListItem> JobList::TakeRowAt(int index)
+{
+    if (index < 0 || index >= rowCount())
+        return nullptr;
+    std::unique_ptr<CListItem> row = std::move(rows_[static_cast<size_t>(index)]);
+    rows_.erase(rows_.begin() + index);
+    return row;
+}
+
+void JobList::InsertRowAt(int index, std::unique_ptr<CListItem> row)
+{
+    rows_.insert(rows_.begin() + std::clamp(index, 0, rowCount()), std::move(row));
+}
+
+void JobList::SwapRows(int first, int second)
+{
+    if (rowAt(first) && rowAt(second))
+        std::swap(rows_[static_cast<size_t>(first)], rows_[static_cast<size_t>(second)]);
+}
+
 bool JobList::CanToggleTest(int index) const
 {
     const CListItem* row = rowAt(index);

@@ -51,6 +51,10 @@ public:
 
     // Takes a row out of the list; the rows after it move up one place.
     void RemoveRowAt(int index);
+    // Moving rows inside the list: the row keeps its address.
+    std::unique_ptr<CListItem> TakeRowAt(int index);
+    void InsertRowAt(int index, std::unique_ptr<CListItem> row);
+    void SwapRows(int first, int second);
 
     // The check boxes of the Test and Cleanup columns; a click that the
     // row's preset, state or place in the run does not allow changes nothing.

@@ -11,6 +11,10 @@ public:
     virtual void ensureVisible(int row) = 0;
     // The rows' `selected` flags changed: show them.
     virtual void selectionChanged() = 0;
+    // Off while a command moves or changes many rows; on again redraws.
+    virtual void setRedraw(bool) {}
+    // The row with the keyboard's focus mark, scrolled into view.
+    virtual void setFocusRow(int) {}
 };
 
 // For a job list no window shows: the console tool, benchmarks.

@@ -1,24 +1,81 @@
 #include "core/list_editing.h"
 
 #include "core/job_list.h"
+#include "settings/presets.h"
+#include "settings/settings_record.h"
+
+#include <memory>
+#include <vector>
 
 namespace quillon {
 
 namespace {
 
+constexpr const char* kSkipStatus = "Skip";
+
+bool IsPending(const JobList& list, int index)
+{
+    return index > list.currentRow() && index < list.rowCount();
+}
+
 bool RemoveRow(JobList& list, int index)
 {
-    if (index <= list.currentRow())
+    if (!IsPending(list, index))
         return false;
     list.rowAt(index)->selected = false;
     list.RemoveRowAt(index);
     return true;
 }
 
+// Removes the rows the test picks, walking from the first; returns whether
+// any went and none is left.
+template <typename Picks>
+bool RemoveRowsWhere(JobList& list, Picks picks)
+{
+    bool removed = false;
+    for (int i = 0; i < list.rowCount();) {
+        if (picks(*list.rowAt(i)) && RemoveRow(list, i))
+            removed = true;
+        else
+            ++i;
+    }
+    list.view().selectionChanged();
+    return removed && list.rowCount() == 0;
+}
+
 void ResetRowOfList(JobList& list, int index)
 {
     list.rowAt(index)->ResetRow();
     list.view().redrawRow(index);
+}
+
+// The view shows the rows' flags again after rows moved.
+void EndMove(JobList& list)
+{
+    list.view().selectionChanged();
+    list.view().setRedraw(true);
+}
+
+std::vector<std::unique_ptr<CListItem>> TakeSelected(JobList& list, const CListItem* except = nullptr)
+{
+    std::vector<std::unique_ptr<CListItem>> taken;
+    for (int i = 0; i < list.rowCount();) {
+        const CListItem* row = list.rowAt(i);
+        if (row->selected && row != except)
+            taken.push_back(list.TakeRowAt(i));
+        else
+            ++i;
+    }
+    return taken;
+}
+
+int IndexOf(const JobList& list, const CListItem* row)
+{
+    for (int i = 0; i < list.rowCount(); ++i) {
+        if (list.rowAt(i) == row)
+            return i;
+    }
+    return -1;
 }
 
 }
@@ -30,26 +87,30 @@ void SelectAll(JobList& list)
     list.view().selectionChanged();
 }
 
+void DeselectAll(JobList& list)
+{
+    for (int i = 0; i < list.rowCount(); ++i)
+        list.rowAt(i)->selected = false;
+    list.view().selectionChanged();
+}
+
 bool RemoveSelected(JobList& list)
 {
-    bool removed = false;
-    for (int i = 0; i < list.rowCount();) {
-        if (list.rowAt(i)->selected && RemoveRow(list, i))
-            removed = true;
-        else
-            ++i;
-    }
-    list.view().selectionChanged();
-    return removed && list.rowCount() == 0;
+    return RemoveRowsWhere(list, [](const CListItem& row) { return row.selected; });
 }
 
 bool RemoveEveryRow(JobList& list)
 {
     const bool any = list.rowCount() > 0;
-    while (list.rowCount() > 0 && RemoveRow(list, 0)) {
+    while (RemoveRow(list, 0)) {
     }
     list.view().selectionChanged();
     return any && list.rowCount() == 0;
+}
+
+bool RemoveSuccessful(JobList& list)
+{
+    return RemoveRowsWhere(list, [](const CListItem& row) { return row.state == StateAllOk; });
 }
 
 void ResetSelected(JobList& list)
@@ -64,6 +125,149 @@ void ResetEveryRow(JobList& list)
 {
     for (int i = 0; i < list.rowCount(); ++i)
         ResetRowOfList(list, i);
+}
+
+void SkipSelected(JobList& list)
+{
+    list.view().setRedraw(false);
+    for (int i = list.currentRow() + 1; i < list.rowCount(); ++i) {
+        CListItem& row = *list.rowAt(i);
+        if (!row.selected)
+            continue;
+        row.state = StateSkipped;
+        row.statusText = kSkipStatus;
+        list.view().redrawRow(i);
+    }
+    list.view().setRedraw(true);
+}
+
+void SetPresetOnSelection(JobList& list, int presetIndex)
+{
+    if (!settings::PresetAt(list.settings().presets, presetIndex))
+        return;
+    for (int i = list.currentRow() + 1; i < list.rowCount(); ++i) {
+        CListItem& row = *list.rowAt(i);
+        if (!row.selected)
+            continue;
+        row.ResetRow();
+        row.presetIndex = presetIndex;
+        list.view().redrawRow(i);
+    }
+}
+
+// Like every list command during a run, it leaves the rows the driver has
+// come to alone: resetting the row being processed would undo its run.
+void ClearRowPreset(JobList& list, int index)
+{
+    if (!IsPending(list, index) || list.rowAt(index)->presetIndex == -1)
+        return;
+    list.rowAt(index)->presetIndex = -1;
+    ResetRowOfList(list, index);
+}
+
+void MoveToTop(JobList& list)
+{
+    if (!list.idle())
+        return;
+    list.view().setRedraw(false);
+    std::vector<std::unique_ptr<CListItem>> taken = TakeSelected(list);
+    for (auto row = taken.rbegin(); row != taken.rend(); ++row) {
+        list.InsertRowAt(0, std::move(*row));
+        list.view().setFocusRow(0);
+    }
+    EndMove(list);
+    if (list.rowCount() > 0)
+        list.view().ensureVisible(0);
+}
+
+void MoveToBottom(JobList& list)
+{
+    if (!list.idle())
+        return;
+    list.view().setRedraw(false);
+    for (std::unique_ptr<CListItem>& row : TakeSelected(list)) {
+        list.InsertRowAt(list.rowCount(), std::move(row));
+        list.view().setFocusRow(list.rowCount() - 1);
+    }
+    EndMove(list);
+    if (list.rowCount() > 0)
+        list.view().ensureVisible(list.rowCount() - 1);
+}
+
+void MoveUp(JobList& list)
+{
+    if (!list.idle())
+        return;
+    list.view().setRedraw(false);
+    for (int i = 1; i < list.rowCount(); ++i) {
+        if (list.rowAt(i)->selected && !list.rowAt(i - 1)->selected) {
+            list.SwapRows(i, i - 1);
+            list.view().setFocusRow(i - 1);
+        }
+    }
+    EndMove(list);
+}
+
+void MoveDown(JobList& list)
+{
+    if (!list.idle())
+        return;
+    list.view().setRedraw(false);
+    for (int i = list.rowCount() - 2; i >= 0; --i) {
+        if (list.rowAt(i)->selected && !list.rowAt(i + 1)->selected) {
+            list.SwapRows(i, i + 1);
+            list.view().setFocusRow(i + 1);
+        }
+    }
+    EndMove(list);
+}
+
+void DropRows(JobList& list, int dragStart, int hover)
+{
+    const CListItem* started = list.rowAt(dragStart);
+    CListItem* target = list.rowAt(hover);
+    if (!list.idle() || !started)
+        return;
+    list.view().setRedraw(false);
+    const bool above = target && hover < dragStart;
+    if (target)
+        target->dropHighlight = false;
+    std::vector<std::unique_ptr<CListItem>> taken = TakeSelected(list, target);
+    int at = target ? IndexOf(list, target) + (above ? 0 : 1) : list.rowCount();
+    for (std::unique_ptr<CListItem>& row : taken)
+        list.InsertRowAt(at++, std::move(row));
+    list.view().setFocusRow(IndexOf(list, started));
+    EndMove(list);
+}
+
+void ToggleTestAll(JobList& list, settings::SettingsRecord& settings)
+{
+    if (!list.idle())
+        return;
+    settings.TestForAll = settings.TestForAll == 1 ? 0 : 1;
+    for (int i = 0; i < list.rowCount(); ++i) {
+        CListItem& row = *list.rowAt(i);
+        if (row.state != StateWaiting)
+            continue;
+        row.testOnly = settings.TestForAll == 1;
+        if (row.testOnly)
+            row.cleanup = false;
+        list.view().redrawRow(i);
+    }
+}
+
+void ToggleCleanupAll(JobList& list, settings::SettingsRecord& settings)
+{
+    if (!list.idle())
+        return;
+    settings.CleanupForAll = settings.CleanupForAll == 1 ? 0 : 1;
+    for (int i = 0; i < list.rowCount(); ++i) {
+        CListItem& row = *list.rowAt(i);
+        if (row.state != StateWaiting || row.EffectiveTestOnly())
+            continue;
+        row.cleanup = settings.CleanupForAll == 1;
+        list.view().redrawRow(i);
+    }
 }
 
 }

@@ -59,10 +59,17 @@ void InfoBox::refresh()
     if (widen_.exchange(false))
         ListView_SetColumnWidth(list_, 0, lines_.widest(restricted) + GetSystemMetrics(SM_CXVSCROLL) + 8);
     ListView_SetItemCountEx(list_, count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    // With redrawing on again, so the scroll range already holds the new lines.
     if (count > 0)
         ListView_EnsureVisible(list_, count - 1, FALSE);
-    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list_, nullptr, FALSE);
+}
+
+void InfoBox::showAll()
+{
+    widen_ = true;
+    refresh();
 }
 
 void InfoBox::clear()

@@ -26,6 +26,8 @@ public:
     // The posted note: the item count, the column width and the scroll
     // position follow the lines.
     void refresh();
+    // After output was restricted: every line, the column as wide as the widest.
+    void showAll();
     // WM_NOTIFY of the list (LVN_GETDISPINFO); true when handled.
     bool onNotify(const NMHDR& header);
 

@@ -1,9 +1,14 @@
 #include "app/job_list/job_list_control.h"
 
+#include "core/display/cell_tips.h"
+#include "core/display/column_fitting.h"
 #include "core/driver/row_progress.h"
 #include "core/job_list.h"
+#include "core/list_editing.h"
 #include "platform/text.h"
 #include "settings/settings_record.h"
+
+#include <windowsx.h>
 
 #include <algorithm>
 
@@ -16,6 +21,12 @@ constexpr int kStatusImages[] = {350, 151, 152, 150, 355, 163, 182, 179, 180, 18
                                  170, 172, 174, 175, 176, 177, 178, 272, 321, 293, 162, 383, 386,
                                  308, 387, 498, 500, 502, 501, 503, 535, 171, 167, 168, 166};
 constexpr int kPictureSize = 16;
+constexpr int kDragCursor = 134;
+// Timers of the list window: the four auto-scroll zones, then the tip's time.
+constexpr UINT_PTR kFirstZoneTimer = 101;
+constexpr UINT_PTR kTipTimer = 110;
+constexpr UINT kTipShowMs = 5000;
+constexpr int kTipMaxWidth = 400;
 
 COLORREF ToColorRef(const Rgb& colour)
 {
@@ -58,14 +69,23 @@ public:
         return static_cast<int>(size.cx);
     }
 
-    // A column title with the header's margins around it.
-    int title(ColumnRole role) const { return (*this)(ColumnTitle(role)) + 12; }
-
 private:
     HWND list_;
     HDC dc_;
     HGDIOBJ oldFont_;
 };
+
+std::optional<std::string> HeaderText(HWND header, int column)
+{
+    wchar_t text[260] = {};
+    HDITEMW item{};
+    item.mask = HDI_TEXT;
+    item.pszText = text;
+    item.cchTextMax = static_cast<int>(std::size(text));
+    if (!Header_GetItem(header, column, &item))
+        return std::nullopt;
+    return platform::toUtf8(text);
+}
 
 }
 
@@ -75,14 +95,23 @@ JobListControl::~JobListControl()
         ImageList_Destroy(statusImages_);
 }
 
-void JobListControl::attach(HWND list, JobList& rows, const ProgressColours& colours)
+void JobListControl::attach(HWND list, JobList& rows, const ProgressColours& colours,
+                            settings::SettingsRecord& settings)
 {
     list_ = list;
     rows_ = &rows;
+    settings_ = &settings;
     colours_ = &colours;
     statusImages_ = LoadStatusImages();
-    ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
+    dragCursor_ = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDragCursor));
+    ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     ListView_SetImageList(list_, statusImages_, LVSIL_SMALL);
+    RECT client{};
+    GetClientRect(list_, &client);
+    zones_ = AutoScrollZones(client.left, client.top, client.right, client.bottom);
+    cellTip_.create(list_, kTipMaxWidth);
+    SetWindowSubclass(list_, listProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(ListView_GetHeader(list_), headerProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
 void JobListControl::createColumns(const std::vector<int>& widths)
@@ -98,15 +127,23 @@ void JobListControl::createColumns(const std::vector<int>& widths)
         ListView_InsertColumn(list_, static_cast<int>(i), &column);
         roles_.push_back(role);
     }
-    // The built-in 43 pixels of the preset column hold its title only in
-    // narrow fonts; with the built-in widths the column starts as wide as a
-    // fit of the empty list makes it, so the title is never clipped.
-    const int preset = columnOf(ColumnRole::Preset);
-    if (preset != -1 && widths == ColumnWidths(settings::kDefaultColumnSize)) {
-        const int fitted = ListTextWidth(list_).title(ColumnRole::Preset) + 8;
-        if (fitted > widths[static_cast<std::size_t>(preset)])
-            ListView_SetColumnWidth(list_, preset, fitted);
+    headerBoxes_.attach(list_, statusImages_, columnOf(ColumnRole::Test), columnOf(ColumnRole::Cleanup));
+    // The built-in widths hold the titles of the preset, test and cleanup
+    // columns (the last two with their header boxes) only in narrow fonts;
+    // with them each of these columns starts at least as wide as a fit of
+    // the empty list makes it, so no title is clipped.
+    if (widths == ColumnWidths(settings::kDefaultColumnSize)) {
+        const ListTextWidth widthOf(list_);
+        for (ColumnRole role : {ColumnRole::Preset, ColumnRole::Test, ColumnRole::Cleanup}) {
+            const int column = columnOf(role);
+            const int fitted = FittedColumnWidth(role, 0, {widthOf(ColumnTitle(role)), headerBoxes_.margin()});
+            if (column != -1 && fitted > widths[static_cast<std::size_t>(column)])
+                ListView_SetColumnWidth(list_, column, fitted);
+        }
     }
+    headerBoxes_.moveTips();
+    headerBoxes_.activateTips(settings_->ShowTooltips != 0);
+    showHeaderBoxes();
 }
 
 std::vector<int> JobListControl::columnWidths() const
@@ -119,39 +156,41 @@ std::vector<int> JobListControl::columnWidths() const
 
 void JobListControl::fitColumns()
 {
+    for (std::size_t column = 0; column < roles_.size(); ++column)
+        fitColumn(static_cast<int>(column));
+}
+
+void JobListControl::fitColumn(int column)
+{
+    const std::optional<ColumnRole> role = roleAt(column);
+    if (!role)
+        return;
     const ListTextWidth widthOf(list_);
-    for (std::size_t column = 0; column < roles_.size(); ++column) {
-        const ColumnRole role = roles_[column];
-        int widest = 0;
-        for (int row = 0; row < rows_->rowCount(); ++row) {
-            CListItem& item = *rows_->rowAt(row);
-            if (role == ColumnRole::Name)
-                widest = std::max(widest, widthOf(item.displayName));
-            else if (role == ColumnRole::Preset)
-                widest = std::max(widest, widthOf(CellText(*rows_, row, role)));
-            else if (role == ColumnRole::Status)
-                widest = std::max(widest, widthOf(item.StatusDisplay()));
-            else if (role == ColumnRole::ExtractTo)
-                widest = std::max(widest, widthOf(item.EffectiveExtractTo()));
-        }
-        const int header = widthOf.title(role);
-        int width = 0;
-        switch (role) {
-        case ColumnRole::Name: width = widest ? widest + 25 : 233; break;
-        case ColumnRole::Preset: width = widest ? widest + 8 : header + 8; break;
-        case ColumnRole::Test:
-        case ColumnRole::Cleanup: width = header + 34; break;
-        case ColumnRole::Status: width = widest ? widest + 8 : 70; break;
-        case ColumnRole::ExtractTo: width = widest ? widest + 8 : 233; break;
-        }
-        ListView_SetColumnWidth(list_, static_cast<int>(column), width);
-    }
+    int widest = 0;
+    for (const std::string& text : ColumnFitTexts(*rows_, *role))
+        widest = std::max(widest, widthOf(text));
+    HeaderMeasure header{std::nullopt, headerBoxes_.margin()};
+    if (const std::optional<std::string> title = HeaderText(ListView_GetHeader(list_), column))
+        header.titleWidth = widthOf(*title);
+    ListView_SetColumnWidth(list_, column, FittedColumnWidth(*role, widest, header));
+    headerBoxes_.moveTips();
 }
 
 void JobListControl::setActive(bool active)
 {
     active_ = active;
     InvalidateRect(list_, nullptr, FALSE);
+}
+
+void JobListControl::setRunning(bool running)
+{
+    running_ = running;
+    showHeaderBoxes();
+}
+
+void JobListControl::showHeaderBoxes()
+{
+    headerBoxes_.show(settings_->TestForAll == 1, settings_->CleanupForAll == 1, running_);
 }
 
 int JobListControl::rowAt(POINT client) const
@@ -198,6 +237,30 @@ void JobListControl::selectionChanged()
         return;
     for (int row = 0; row < rows_->rowCount(); ++row)
         ListView_SetItemState(list_, row, rows_->rowAt(row)->selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+}
+
+void JobListControl::setRedraw(bool on)
+{
+    if (!list_)
+        return;
+    SendMessageW(list_, WM_SETREDRAW, on ? TRUE : FALSE, 0);
+    if (on)
+        InvalidateRect(list_, nullptr, FALSE);
+}
+
+void JobListControl::setFocusRow(int row)
+{
+    if (!list_ || row < 0)
+        return;
+    ListView_SetItemState(list_, row, LVIS_FOCUSED, LVIS_FOCUSED);
+    ListView_EnsureVisible(list_, row, FALSE);
+}
+
+void JobListControl::selectRows(const std::vector<int>& rows)
+{
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+    for (int row : rows)
+        ListView_SetItemState(list_, row, LVIS_SELECTED, LVIS_SELECTED);
 }
 
 void JobListControl::syncSelection()
@@ -345,22 +408,6 @@ LRESULT JobListControl::customDraw(NMLVCUSTOMDRAW& draw)
     }
 }
 
-void JobListControl::onClick(const NMITEMACTIVATE& click)
-{
-    if (click.iItem < 0)
-        return;
-    const std::optional<ColumnRole> role = roleAt(click.iSubItem);
-    if (role != ColumnRole::Test && role != ColumnRole::Cleanup)
-        return;
-    const RECT place = pictureRect(cellRect(click.iItem, click.iSubItem), *role);
-    if (!PtInRect(&place, click.ptAction))
-        return;
-    if (role == ColumnRole::Test)
-        rows_->ToggleTest(click.iItem);
-    else
-        rows_->ToggleCleanup(click.iItem);
-}
-
 std::optional<LRESULT> JobListControl::onNotify(const NMHDR& header)
 {
     if (header.hwndFrom != list_)
@@ -374,21 +421,378 @@ std::optional<LRESULT> JobListControl::onNotify(const NMHDR& header)
         return 0;
     }
     case LVN_ITEMCHANGED: {
+        // All rows at once: the view knows which are selected now. For one
+        // row only a change of its selection counts: a focus mark moved
+        // onto a row whose view state is not yet set from its flag says
+        // nothing.
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
         if (change.iItem < 0)
             syncSelection();
+        else if ((change.uChanged & LVIF_STATE) == 0 || ((change.uOldState ^ change.uNewState) & LVIS_SELECTED) == 0)
+            return 0;
         else if (CListItem* row = rows_->rowAt(change.iItem))
             row->selected = (change.uNewState & LVIS_SELECTED) != 0;
         return 0;
     }
-    case LVN_ODSTATECHANGED:
-        syncSelection();
+    case LVN_ODSTATECHANGED: {
+        // A range selected in one step: it never clears flags.
+        const auto& range = reinterpret_cast<const NMLVODSTATECHANGE&>(header);
+        if ((range.uNewState & LVIS_SELECTED) != 0) {
+            for (int row = range.iFrom; row <= range.iTo; ++row) {
+                if (CListItem* item = rows_->rowAt(row))
+                    item->selected = true;
+            }
+        }
         return 0;
-    case NM_CLICK:
-        onClick(reinterpret_cast<const NMITEMACTIVATE&>(header));
+    }
+    case LVN_BEGINDRAG:
+        beginDrag(reinterpret_cast<const NMLISTVIEW&>(header).iItem);
         return 0;
     default: return std::nullopt;
     }
+}
+
+LRESULT CALLBACK JobListControl::listProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                              DWORD_PTR self)
+{
+    if (const std::optional<LRESULT> result = reinterpret_cast<JobListControl*>(self)->onListMessage(message, wParam, lParam))
+        return *result;
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK JobListControl::headerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                                DWORD_PTR self)
+{
+    if (const std::optional<LRESULT> result = reinterpret_cast<JobListControl*>(self)->onHeaderMessage(message, lParam))
+        return *result;
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+std::optional<LRESULT> JobListControl::onListMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        cellTip_.hide();
+        if (onButtonDown(point))
+            return 0;
+        return std::nullopt;
+    case WM_MOUSEMOVE:
+        if (dragging_)
+            dragMove(point);
+        else
+            trackPointer(point);
+        return std::nullopt;
+    case WM_LBUTTONUP:
+        if (!dragging_)
+            return std::nullopt;
+        dragRelease(point);
+        return 0;
+    case WM_MOUSEHOVER:
+        if (!dragging_)
+            showTipAt(point);
+        return 0;
+    case WM_MOUSELEAVE:
+        cellTip_.hide();
+        pointerCell_ = {-1, -1, false};
+        return 0;
+    case WM_TIMER:
+        if (wParam == kTipTimer) {
+            KillTimer(list_, kTipTimer);
+            cellTip_.hide();
+            return 0;
+        }
+        if (wParam >= kFirstZoneTimer && wParam < kFirstZoneTimer + zones_.size()) {
+            dragTick(static_cast<int>(wParam - kFirstZoneTimer));
+            return 0;
+        }
+        return std::nullopt;
+    case WM_HSCROLL: {
+        // The focus frame starts at a fixed offset from the row's left edge.
+        const LRESULT result = DefSubclassProc(list_, message, wParam, lParam);
+        redrawRow(ListView_GetNextItem(list_, -1, LVNI_FOCUSED));
+        return result;
+    }
+    case WM_NOTIFY: {
+        const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+        if (header.hwndFrom == headerBoxes_.header())
+            return onHeaderNotify(reinterpret_cast<const NMHEADERW&>(header));
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+std::optional<LRESULT> JobListControl::onHeaderMessage(UINT message, LPARAM lParam)
+{
+    if (message != WM_LBUTTONDOWN && message != WM_LBUTTONDBLCLK)
+        return std::nullopt;
+    HDHITTESTINFO hit{};
+    hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    SendMessageW(headerBoxes_.header(), HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    // Near a divider a double click fits the column instead.
+    if ((hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)) != 0)
+        return std::nullopt;
+    const int column = headerBoxes_.boxAt(hit.pt);
+    if (column < 0)
+        return std::nullopt;
+    onHeaderBox(column);
+    return 0;
+}
+
+std::optional<LRESULT> JobListControl::onHeaderNotify(const NMHEADERW& notify)
+{
+    switch (notify.hdr.code) {
+    case HDN_ITEMCHANGEDW:
+    case HDN_ITEMCHANGEDA:
+        if (notify.pitem && (notify.pitem->mask & HDI_WIDTH) != 0)
+            keepMinimumWidth(notify.iItem);
+        return std::nullopt;
+    case HDN_ENDTRACKW:
+    case HDN_ENDTRACKA: keepMinimumWidth(notify.iItem); return std::nullopt;
+    case HDN_DIVIDERDBLCLICKW:
+    case HDN_DIVIDERDBLCLICKA: fitColumn(notify.iItem); return 0;
+    default: return std::nullopt;
+    }
+}
+
+void JobListControl::keepMinimumWidth(int column)
+{
+    const std::optional<ColumnRole> role = roleAt(column);
+    if (!role)
+        return;
+    const int minimum = MinimumColumnWidth(*role, headerBoxes_.oldThemed());
+    if (ListView_GetColumnWidth(list_, column) < minimum)
+        ListView_SetColumnWidth(list_, column, minimum);
+    headerBoxes_.moveTips();
+    redrawRow(ListView_GetNextItem(list_, -1, LVNI_FOCUSED));
+}
+
+bool JobListControl::onButtonDown(POINT point)
+{
+    LVHITTESTINFO hit{};
+    hit.pt = point;
+    const int row = ListView_SubItemHitTest(list_, &hit);
+    const std::optional<ColumnRole> role = roleAt(hit.iSubItem);
+    if (row < 0 || !role)
+        return false;
+    if (*role != ColumnRole::Name && *role != ColumnRole::Test && *role != ColumnRole::Cleanup)
+        return false;
+    const RECT place = pictureRect(cellRect(row, hit.iSubItem), *role);
+    if (!PtInRect(&place, point))
+        return false;
+    if (*role == ColumnRole::Test)
+        rows_->ToggleTest(row);
+    else if (*role == ColumnRole::Cleanup)
+        rows_->ToggleCleanup(row);
+    return true;
+}
+
+void JobListControl::clickCellPicture(int row, int column)
+{
+    const std::optional<ColumnRole> role = roleAt(column);
+    if (!role)
+        return;
+    const RECT place = pictureRect(cellRect(row, column), *role);
+    onButtonDown(POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+}
+
+void JobListControl::onHeaderBox(int column)
+{
+    if (!rows_->idle())
+        return;
+    if (roleAt(column) == ColumnRole::Test)
+        ToggleTestAll(*rows_, *settings_);
+    else
+        ToggleCleanupAll(*rows_, *settings_);
+    showHeaderBoxes();
+    InvalidateRect(list_, nullptr, FALSE);
+}
+
+void JobListControl::clickHeaderBox(int column)
+{
+    const RECT box = headerBoxes_.boxRect(column);
+    const POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    SendMessageW(headerBoxes_.header(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    SendMessageW(headerBoxes_.header(), WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+}
+
+void JobListControl::beginDrag(int row)
+{
+    if (!rows_->idle() || !rows_->rowAt(row))
+        return;
+    cellTip_.hide();
+    dragStart_ = row;
+    dragging_ = true;
+    hover_ = -1;
+    SetCapture(list_);
+}
+
+void JobListControl::setHover(int row)
+{
+    if (CListItem* previous = rows_->rowAt(hover_)) {
+        previous->dropHighlight = false;
+        redrawRow(hover_);
+    }
+    hover_ = row;
+    if (CListItem* now = rows_->rowAt(hover_)) {
+        now->dropHighlight = true;
+        redrawRow(hover_);
+    }
+}
+
+void JobListControl::dragMove(POINT point)
+{
+    if (!rows_->idle())
+        return;
+    if (rows_->rowCount() > ListView_GetCountPerPage(list_)) {
+        lastPoint_ = point;
+        if (const std::optional<int> zone = ZoneAt(zones_, point.x, point.y))
+            SetTimer(list_, kFirstZoneTimer + static_cast<UINT_PTR>(*zone),
+                     static_cast<UINT>(zones_[static_cast<std::size_t>(*zone)].intervalMs), nullptr);
+    }
+    POINT screen = point;
+    ClientToScreen(list_, &screen);
+    if (WindowFromPoint(screen) != list_) {
+        if (hover_ >= 0) {
+            ListView_Scroll(list_, 0, -16);
+            setHover(-1);
+        } else {
+            for (int row = 0; row < rows_->rowCount(); ++row)
+                rows_->rowAt(row)->dropHighlight = false;
+            InvalidateRect(list_, nullptr, FALSE);
+        }
+        SetCursor(LoadCursorW(nullptr, IDC_NO));
+        return;
+    }
+    LVHITTESTINFO hit{};
+    hit.pt = point;
+    const int row = ListView_HitTest(list_, &hit);
+    setHover(row);
+    SetCursor(hover_ >= 0 && dragCursor_ ? dragCursor_ : LoadCursorW(nullptr, IDC_NO));
+}
+
+void JobListControl::dragTick(int zone)
+{
+    const AutoScrollZone& band = zones_[static_cast<std::size_t>(zone)];
+    if (dragging_ && rows_->idle() && ZoneAt(zones_, lastPoint_.x, lastPoint_.y) == zone)
+        ListView_Scroll(list_, 0, band.step);
+    else
+        KillTimer(list_, kFirstZoneTimer + static_cast<UINT_PTR>(zone));
+}
+
+void JobListControl::stopZoneTimers()
+{
+    for (UINT_PTR zone = 0; zone < zones_.size(); ++zone)
+        KillTimer(list_, kFirstZoneTimer + zone);
+}
+
+void JobListControl::dragRelease(POINT point)
+{
+    dragging_ = false;
+    ReleaseCapture();
+    stopZoneTimers();
+    SetFocus(list_);
+    POINT screen = point;
+    ClientToScreen(list_, &screen);
+    if (WindowFromPoint(screen) == list_)
+        DropRows(*rows_, dragStart_, hover_);
+    else
+        setHover(-1);
+    hover_ = -1;
+}
+
+void JobListControl::dragRows(int from, int onto)
+{
+    RECT target{};
+    if (onto >= 0) {
+        ListView_GetItemRect(list_, onto, &target, LVIR_BOUNDS);
+    } else {
+        // Below the last row, inside the list.
+        RECT client{};
+        GetClientRect(list_, &client);
+        target = RECT{client.left, client.bottom - 4, client.left + 40, client.bottom - 2};
+    }
+    const POINT point{target.left + 30, (target.top + target.bottom) / 2};
+    beginDrag(from);
+    SendMessageW(list_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    SendMessageW(list_, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+}
+
+void JobListControl::trackPointer(POINT point)
+{
+    LVHITTESTINFO hit{};
+    hit.pt = point;
+    const int row = ListView_SubItemHitTest(list_, &hit);
+    const bool onItem = row >= 0;
+    bool onPicture = false;
+    if (const std::optional<ColumnRole> role = roleAt(hit.iSubItem); onItem && role) {
+        const RECT place = pictureRect(cellRect(row, hit.iSubItem), *role);
+        onPicture = PtInRect(&place, point) != FALSE;
+    }
+    const std::tuple<int, int, bool> cell{onItem ? row : -1, onItem ? hit.iSubItem : -1, onPicture};
+    if (cell == pointerCell_)
+        return;
+    pointerCell_ = cell;
+    cellTip_.hide();
+    if (!onItem)
+        return;
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof(track);
+    track.dwFlags = TME_HOVER | TME_LEAVE;
+    track.hwndTrack = list_;
+    track.dwHoverTime = HOVER_DEFAULT;
+    TrackMouseEvent(&track);
+}
+
+void JobListControl::showTipAt(POINT point)
+{
+    LVHITTESTINFO hit{};
+    hit.pt = point;
+    const int row = ListView_SubItemHitTest(list_, &hit);
+    const std::optional<ColumnRole> role = roleAt(hit.iSubItem);
+    if (row < 0 || !role)
+        return;
+    const RECT cell = cellRect(row, hit.iSubItem);
+    const RECT place = pictureRect(cell, *role);
+    const CellPointer pointer{row, *role, ListView_GetColumnWidth(list_, hit.iSubItem),
+                              PtInRect(&place, point) != FALSE};
+    const ListTextWidth widthOf(list_);
+    const std::string tip = CellTip(*rows_, pointer, [&](std::string_view text) { return widthOf(std::string(text)); });
+    POINT screen = point;
+    ClientToScreen(list_, &screen);
+    cellTip_.show(tip, screen);
+    if (!tip.empty())
+        SetTimer(list_, kTipTimer, kTipShowMs, nullptr);
+}
+
+void JobListControl::restOnCell(int row, int column)
+{
+    const std::optional<ColumnRole> role = roleAt(column);
+    if (!role)
+        return;
+    const RECT cell = cellRect(row, column);
+    POINT point{cell.left + 30, (cell.top + cell.bottom) / 2};
+    if (*role == ColumnRole::Test || *role == ColumnRole::Cleanup) {
+        const RECT place = pictureRect(cell, *role);
+        point = POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    }
+    showTipAt(point);
+}
+
+void JobListControl::dragDivider(int column, int width)
+{
+    ListView_SetColumnWidth(list_, column, width);
+}
+
+void JobListControl::doubleClickDivider(int column)
+{
+    RECT item{};
+    Header_GetItemRect(headerBoxes_.header(), column, &item);
+    const LPARAM divider = MAKELPARAM(item.right - 1, (item.top + item.bottom) / 2);
+    SendMessageW(headerBoxes_.header(), WM_LBUTTONDBLCLK, MK_LBUTTON, divider);
+    SendMessageW(headerBoxes_.header(), WM_LBUTTONUP, 0, divider);
 }
 
 }

@@ -1,32 +1,46 @@
 #pragma once
 
+#include "app/job_list/cell_tooltip.h"
+#include "app/job_list/header_boxes.h"
+#include "core/display/auto_scroll.h"
 #include "core/display/job_list_cells.h"
 #include "core/job_list_view.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
-#include <functional>
+#include <array>
+#include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace quillon {
 class JobList;
 struct ProgressColours;
+namespace settings {
+struct SettingsRecord;
+}
 }
 
 namespace quillon::app {
 
 // The job list control: a virtual list view whose cells are all painted
-// here from the rows; clicks on the Test and Cleanup pictures toggle them.
+// here from the rows. It turns the mouse into the list commands: clicks on
+// the check-box pictures, the header boxes, dragging rows, and shows the
+// cells' tooltips.
 class JobListControl : public JobListView {
 public:
-    void attach(HWND list, JobList& rows, const ProgressColours& colours);
+    void attach(HWND list, JobList& rows, const ProgressColours& colours, settings::SettingsRecord& settings);
     ~JobListControl() override;
     // The columns of `ColumnSize`, as many as it holds widths.
     void createColumns(const std::vector<int>& widths);
     std::vector<int> columnWidths() const;
     void fitColumns();
+    void fitColumn(int column);
     void setActive(bool active);
+    // Greys the header boxes while a run is under way.
+    void setRunning(bool running);
 
     // WM_NOTIFY of the list; the result when handled.
     std::optional<LRESULT> onNotify(const NMHDR& header);
@@ -37,8 +51,31 @@ public:
     void redrawRow(int row) override;
     void ensureVisible(int row) override;
     void selectionChanged() override;
+    void setRedraw(bool on) override;
+    void setFocusRow(int row) override;
+
+    // What the mouse does, for tests that cannot move it: a click on a
+    // cell's picture or a header box, a drag from one row onto another (-1:
+    // below the rows), the pointer resting on a cell.
+    void clickCellPicture(int row, int column);
+    void clickHeaderBox(int column);
+    void dragRows(int from, int onto);
+    void restOnCell(int row, int column);
+    // A column's divider dragged to a width, or double-clicked.
+    void dragDivider(int column, int width);
+    void doubleClickDivider(int column);
+    void selectRows(const std::vector<int>& rows);
+    const std::string& shownTip() const { return cellTip_.shown(); }
 
 private:
+    static LRESULT CALLBACK listProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                          DWORD_PTR self);
+    static LRESULT CALLBACK headerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR self);
+    std::optional<LRESULT> onListMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> onHeaderMessage(UINT message, LPARAM lParam);
+    std::optional<LRESULT> onHeaderNotify(const NMHEADERW& notify);
+
     std::optional<ColumnRole> roleAt(int column) const;
     int columnOf(ColumnRole role) const;
     LRESULT customDraw(NMLVCUSTOMDRAW& draw);
@@ -46,15 +83,46 @@ private:
     void paintProgress(HDC dc, RECT cell, int progress);
     RECT cellRect(int row, int column) const;
     RECT pictureRect(const RECT& cell, ColumnRole role) const;
-    void onClick(const NMITEMACTIVATE& click);
     void syncSelection();
+    void showHeaderBoxes();
+    void keepMinimumWidth(int column);
+    int headerMargin() const;
+
+    // A click on the list: true when it hit a check-box picture and is spent.
+    bool onButtonDown(POINT point);
+    void onHeaderBox(int column);
+
+    void beginDrag(int row);
+    void dragMove(POINT point);
+    void dragRelease(POINT point);
+    void dragTick(int zone);
+    void stopZoneTimers();
+    void setHover(int row);
+
+    void trackPointer(POINT point);
+    void showTipAt(POINT point);
 
     HWND list_ = nullptr;
     JobList* rows_ = nullptr;
+    settings::SettingsRecord* settings_ = nullptr;
     const ProgressColours* colours_ = nullptr;
     HIMAGELIST statusImages_ = nullptr;
     std::vector<ColumnRole> roles_;
     bool active_ = true;
+    bool running_ = false;
+    HeaderBoxes headerBoxes_;
+
+    // Dragging rows inside the list.
+    std::array<AutoScrollZone, 4> zones_{};
+    bool dragging_ = false;
+    int dragStart_ = -1;
+    int hover_ = -1;
+    POINT lastPoint_{};
+    HCURSOR dragCursor_ = nullptr;
+
+    // The cell under the pointer and whether it is on the cell's picture.
+    CellTooltip cellTip_;
+    std::tuple<int, int, bool> pointerCell_{-1, -1, false};
 };
 
 }

@@ -11,6 +11,7 @@
 #include "core/list_editing.h"
 #include "core/path_names.h"
 #include "core/run_list/file_manager.h"
+#include "core/window_keys.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "settings/settings_store.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr UINT kRestoreMessage = 0x2A;
 constexpr UINT_PTR kProgressTimer = 1;
 constexpr UINT kProgressTimerMs = 27;
+constexpr UINT_PTR kIconTimer = 2;
+constexpr UINT kIconTimerMs = 70;
 
 struct ButtonInfo {
     int id;
@@ -132,7 +135,7 @@ bool MainWindow::onInit()
                  reinterpret_cast<LPARAM>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APPLICATION_ICON), IMAGE_ICON,
                                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
 
-    jobList_.attach(item(IDC_JOB_LIST), list_, driver_.progressColours());
+    jobList_.attach(item(IDC_JOB_LIST), list_, driver_.progressColours(), settings_);
     menus_.attach(hwnd_, item(IDC_JOB_LIST), [this] { infoBox_.clear(); });
     dropTarget_ = std::make_unique<DropTarget>(*this, item(IDC_JOB_LIST));
     RegisterDragDrop(hwnd_, dropTarget_.get());
@@ -255,6 +258,7 @@ void MainWindow::setButtonsForRun(bool running)
 void MainWindow::beginRun()
 {
     setButtonsForRun(true);
+    jobList_.setRunning(true);
     for (int i = 0; i < list_.rowCount(); ++i)
         list_.rowAt(i)->inRun = false;
     InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
@@ -264,6 +268,7 @@ void MainWindow::endRun()
 {
     menus_.end();
     setButtonsForRun(false);
+    jobList_.setRunning(false);
     InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
 }
 
@@ -431,32 +436,72 @@ bool MainWindow::preTranslate(MSG& message)
 {
     if (message.message != WM_KEYDOWN || !hwnd_ || (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)))
         return false;
-    const bool control = GetKeyState(VK_CONTROL) < 0;
-    switch (message.wParam) {
-    case VK_RETURN: return true;
-    case VK_ESCAPE:
+    return onKey(static_cast<int>(message.wParam), GetKeyState(VK_CONTROL) < 0);
+}
+
+bool MainWindow::onKey(int virtualKey, bool control)
+{
+    const std::optional<KeyCommand> command = KeyCommandFor(virtualKey, control);
+    if (!command)
+        return false;
+    if (IsListCommand(*command) && !list_.idle())
+        return true;
+    switch (*command) {
+    case KeyCommand::Swallow: return true;
+    case KeyCommand::Exit:
         if (list_.idle())
             exitRoutine();
         return true;
-    case VK_DELETE:
-        if (list_.idle() && RemoveSelected(list_))
+    case KeyCommand::RemoveSelected:
+        if (RemoveSelected(list_))
             infoBox_.clear();
+        afterListEdit();
         return true;
-    case 'A':
-        if (!control)
-            return false;
-        if (list_.idle()) {
-            SelectAll(list_);
-            SetFocus(jobList_.hwnd());
-        }
+    case KeyCommand::SelectAll:
+        SelectAll(list_);
+        SetFocus(jobList_.hwnd());
         return true;
-    case VK_ADD:
-        if (!control)
-            return false;
-        jobList_.fitColumns();
+    case KeyCommand::ResetSelected:
+        ResetSelected(list_);
+        afterListEdit();
+        InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
         return true;
-    default: return false;
+    case KeyCommand::SkipSelected:
+        SkipSelected(list_);
+        host_.updateTraySummary();
+        return true;
+    case KeyCommand::MoveToTop: MoveToTop(list_); return true;
+    case KeyCommand::MoveUp: MoveUp(list_); return true;
+    case KeyCommand::MoveDown: MoveDown(list_); return true;
+    case KeyCommand::MoveToBottom: MoveToBottom(list_); return true;
+    case KeyCommand::FitColumns: jobList_.fitColumns(); return true;
+    case KeyCommand::AnimateIcon:
+        iconTick_ = 0;
+        SetTimer(hwnd_, kIconTimer, kIconTimerMs, nullptr);
+        return true;
+    case KeyCommand::HideInTray:
+    case KeyCommand::Help: return false;
     }
+    return false;
+}
+
+// Removing or resetting rows while idle leaves no count or result to show.
+void MainWindow::afterListEdit()
+{
+    host_.updateTraySummary();
+    host_.setTaskbarOverlay(TaskbarOverlay::Clear);
+}
+
+void MainWindow::animateIcon()
+{
+    const std::optional<int> picture = AnimationIcon(iconTick_++);
+    if (!picture)
+        KillTimer(hwnd_, kIconTimer);
+    const int icon = picture.value_or(IDI_APPLICATION_ICON);
+    HICON small = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(icon), IMAGE_ICON,
+                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    if (HICON old = reinterpret_cast<HICON>(SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small))))
+        DestroyIcon(old);
 }
 
 std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -484,6 +529,8 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
     case WM_TIMER:
         if (wParam == kProgressTimer && !driver_.ProgressTick())
             stopProgressTimer();
+        if (wParam == kIconTimer)
+            animateIcon();
         return 0;
     case WM_SIZE: layout_.resize(); return std::nullopt;
     case WM_GETMINMAXINFO: layout_.limit(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;

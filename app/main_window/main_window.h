@@ -51,7 +51,7 @@ public:
     void focusJobList() { SetFocus(jobList_.hwnd()); }
     // Ends an open extract-to or row menu without a choice.
     void endOpenMenu() { menus_.end(); }
-    void showAllInfoLines() { infoBox_.refresh(); }
+    void showAllInfoLines() { infoBox_.showAll(); }
     void clearInfoLines() { infoBox_.clear(); }
     void startProgressTimer();
     void stopProgressTimer();
@@ -65,6 +65,9 @@ public:
 
     // What the test control reads and drives.
     JobList& jobList() { return list_; }
+    JobListControl& jobListControl() { return jobList_; }
+    // A key of the window's key table; false when the dialog handles it.
+    bool onKey(int virtualKey, bool control);
     InfoBox& infoBox() { return infoBox_; }
     Driver& driver() { return driver_; }
     const ListMenus& menus() const { return menus_; }
@@ -84,6 +87,8 @@ private:
     void takeUpCommand();
     bool onCopyData(const COPYDATASTRUCT& data);
     bool preTranslate(MSG& message);
+    void afterListEdit();
+    void animateIcon();
     void exitRoutine();
     void saveSettings();
     void restorePlacement();
@@ -122,6 +127,7 @@ private:
     LaunchRequest launch_;
     bool commandPending_ = false;
     bool presetStart_ = false;
+    int iconTick_ = -1;
 };
 
 }

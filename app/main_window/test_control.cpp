@@ -7,6 +7,7 @@
 #include "platform/text.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,17 @@ std::string Field(std::string text)
             c = ' ';
     }
     return text;
+}
+
+// "1 2" or "1,2": the numbers of a command's argument.
+std::vector<int> Numbers(std::string argument)
+{
+    std::replace(argument.begin(), argument.end(), ',', ' ');
+    std::istringstream in(argument);
+    std::vector<int> numbers;
+    for (int number = 0; in >> number;)
+        numbers.push_back(number);
+    return numbers;
 }
 
 }
@@ -51,31 +63,18 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
         window_.pressButton(std::stoi(argument));
     } else if (verb == "drop") {
         window_.addPaths(kKeywordDrop, SplitAtStars(argument));
-    } else if (verb == "select") {
-        selectRows(argument);
     } else if (verb == "answer") {
-        MessageBoxes::instance().setAnswer(argument == "yes" ? IDYES : IDNO);
+        if (argument == "hold")
+            MessageBoxes::instance().holdNextQuestion();
+        else
+            MessageBoxes::instance().setAnswer(argument == "yes" ? IDYES : IDNO);
+    } else if (handleListCommand(verb, Numbers(argument))) {
     } else if (verb == "close") {
         PostMessageW(window_.hwnd(), WM_CLOSE, 0, 0);
     } else {
         return false;
     }
     return true;
-}
-
-// "select 0 2": exactly these rows are selected, as clicks would leave them.
-void TestControl::selectRows(const std::string& rows) const
-{
-    JobList& list = window_.jobList();
-    for (int i = 0; i < list.rowCount(); ++i)
-        list.rowAt(i)->selected = false;
-    std::istringstream numbers(rows);
-    int row = 0;
-    while (numbers >> row) {
-        if (CListItem* item = list.rowAt(row))
-            item->selected = true;
-    }
-    list.view().selectionChanged();
 }
 
 // The open menu chain, top level first: "menu", level, window; then one
@@ -91,6 +90,35 @@ void TestControl::writeOpenMenus(std::ostream& out) const
     }
 }
 
+// The job list's mouse and keys: "key <virtual key> [1 with Ctrl]",
+// "select <row>,<row>…", "click <row> <column>" on a check-box picture,
+// "headerclick <column>", "drag <row> <onto row, -1 below>", "tip <row> <column>",
+// "width <column> <pixels>" and "divider <column>" (a double click on its divider).
+bool TestControl::handleListCommand(const std::string& verb, const std::vector<int>& numbers)
+{
+    JobListControl& list = window_.jobListControl();
+    const auto at = [&](std::size_t i) { return i < numbers.size() ? numbers[i] : 0; };
+    if (verb == "key")
+        window_.onKey(at(0), at(1) == 1);
+    else if (verb == "select")
+        list.selectRows(numbers);
+    else if (verb == "click")
+        list.clickCellPicture(at(0), at(1));
+    else if (verb == "headerclick")
+        list.clickHeaderBox(at(0));
+    else if (verb == "drag")
+        list.dragRows(at(0), at(1));
+    else if (verb == "tip")
+        list.restOnCell(at(0), at(1));
+    else if (verb == "width")
+        list.dragDivider(at(0), at(1));
+    else if (verb == "divider")
+        list.doubleClickDivider(at(0));
+    else
+        return false;
+    return true;
+}
+
 // One record a line, fields split by tabs: busy, button, row, info, message.
 void TestControl::writeState() const
 {
@@ -102,7 +130,8 @@ void TestControl::writeState() const
     for (int i = 0; i < list.rowCount(); ++i) {
         CListItem& row = *list.rowAt(i);
         out << "row\t" << row.state << '\t' << Field(row.StatusDisplay()) << '\t' << Field(row.path) << '\t'
-            << Field(row.ExtractToDisplay()) << '\t' << row.presetIndex << '\n';
+            << Field(row.ExtractToDisplay()) << '\t' << row.presetIndex << '\t' << row.testOnly << '\t'
+            << row.cleanup << '\t' << row.selected << '\n';
     }
     const InfoBoxLines& lines = window_.infoBox().lines();
     for (std::size_t i = 0; i < lines.count(false); ++i) {
@@ -110,6 +139,12 @@ void TestControl::writeState() const
         out << "info\t" << line->kind << '\t' << Field(line->text) << '\n';
     }
     writeOpenMenus(out);
+    out << "header\t" << list.settings().TestForAll << '\t' << list.settings().CleanupForAll << '\n';
+    out << "tip\t" << Field(window_.jobListControl().shownTip()) << '\n';
+    out << "columns";
+    for (int width : window_.jobListControl().columnWidths())
+        out << '\t' << width;
+    out << '\n';
     for (const MessageRecord& message : MessageBoxes::instance().recorded())
         out << "message\t" << Field(message.caption) << '\t' << Field(message.text) << '\n';
     const std::string temporary = stateFile_ + ".part";

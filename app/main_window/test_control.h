@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quillon::app {
 
@@ -31,7 +32,7 @@ private:
     TestControl(MainWindow& window, std::string stateFile) : window_(window), stateFile_(std::move(stateFile)) {}
     void writeState() const;
     void writeOpenMenus(std::ostream& out) const;
-    void selectRows(const std::string& rows) const;
+    bool handleListCommand(const std::string& verb, const std::vector<int>& numbers);
 
     MainWindow& window_;
     std::string stateFile_;

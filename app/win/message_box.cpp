@@ -16,9 +16,29 @@ int MessageBoxes::show(HWND owner, const std::string& text, const std::string& c
 {
     if (recordOnly_) {
         recorded_.push_back({caption, text});
-        return (flags & MB_TYPEMASK) == MB_OK ? IDOK : answer_;
+        if ((flags & MB_TYPEMASK) == MB_OK)
+            return IDOK;
+        if (holding_) {
+            holding_ = false;
+            answered_ = false;
+            MSG message;
+            while (!answered_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        return answer_;
     }
     return MessageBoxW(owner, platform::toWide(text).c_str(), platform::toWide(caption).c_str(), flags);
+}
+
+// The answer comes in a sent message, which does not end a wait for a posted
+// one: a held question's loop is woken.
+void MessageBoxes::setAnswer(int answer)
+{
+    answer_ = answer;
+    answered_ = true;
+    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
 void MessageBoxes::showWithOptOut(HWND owner, const std::string& text, const std::string& caption, bool warning,

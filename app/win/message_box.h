@@ -30,12 +30,17 @@ public:
         recordOnly_ = true;
         answer_ = answer;
     }
-    void setAnswer(int answer) { answer_ = answer; }
+    void setAnswer(int answer);
+    // The next question waits, its messages running as under a real box,
+    // until an answer is set: what happens while the user reads it.
+    void holdNextQuestion() { holding_ = true; }
     const std::vector<MessageRecord>& recorded() const { return recorded_; }
 
 private:
     bool recordOnly_ = false;
     int answer_ = IDNO;
+    bool holding_ = false;
+    bool answered_ = false;
     std::vector<MessageRecord> recorded_;
 };
 

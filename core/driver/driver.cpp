@@ -121,8 +121,14 @@ void Driver::Abort()
     host_.focusJobList();
 }
 
+// A question answered after the run has ended meanwhile must not leave the
+// request behind for the end of the next run.
 void Driver::CloseWhenStopped()
 {
+    if (!busy()) {
+        host_.closeProgram();
+        return;
+    }
     abortRequested_ = true;
     closeWhenStopped_ = true;
 }
@@ -417,9 +423,11 @@ void Driver::ListDone()
     host_.clearTaskbarProgress();
     if (settings_.ShowCleanupReports)
         host_.showCleanupReports();
+    // No longer restricted before the lines are shown, so that the window
+    // counts all of them.
+    restricted_ = false;
     if (restrictedDuringRun_)
         host_.showAllInfoLines();
-    restricted_ = false;
     processedRow_ = nullptr;
     list_.setCurrentRow(-1);
     AfterListAction();

@@ -40,7 +40,9 @@ public:
     void Process();
     void Pause();
     void Abort();
-    // The user confirmed closing while a row is processed.
+    // The user confirmed closing while a row was processed: the program
+    // closes once the row has stopped, or at once when the run has ended
+    // meanwhile.
     void CloseWhenStopped();
 
     bool busy() const { return list_.currentRow() != -1; }

@@ -2,7 +2,6 @@
 
 #include "core/job_list.h"
 #include "core/list_editing.h"
-#include "core/menus/list_commands.h"
 #include "core/path_names.h"
 #include "settings/history.h"
 
@@ -28,7 +27,7 @@ void PrepareForNewTarget(JobList& list, int row)
 {
     list.rowAt(row)->ResetRow();
     list.view().redrawRow(row);
-    ClearPresetOfRow(list, row);
+    ClearRowPreset(list, row);
 }
 
 void ExtractSelectionTo(JobList& list, settings::SettingsRecord& settings, const std::string& folder)
@@ -57,7 +56,7 @@ void ExtractSelectionToSameFolder(JobList& list, settings::SettingsRecord& setti
 void CarryOut(const RCM_Item& item, JobList& list, settings::SettingsRecord& settings, MenuActionHost& host)
 {
     switch (item.action) {
-    case action::kSetPreset: SetPresetOnPendingSelection(list, item.parameter); break;
+    case action::kSetPreset: SetPresetOnSelection(list, item.parameter); break;
     case action::kClearPreset:
         for (int row : PendingSelection(list))
             PrepareForNewTarget(list, row);
@@ -69,7 +68,7 @@ void CarryOut(const RCM_Item& item, JobList& list, settings::SettingsRecord& set
         if (RemoveSelected(list))
             host.listEmptied();
         break;
-    case action::kSkip: SkipPendingSelection(list); break;
+    case action::kSkip: SkipSelected(list); break;
     case action::kSameFolder: ExtractSelectionToSameFolder(list, settings); break;
     case action::kBrowse: {
         const std::string start = settings.history.empty() ? std::string() : settings.history.front();
@@ -83,7 +82,7 @@ void CarryOut(const RCM_Item& item, JobList& list, settings::SettingsRecord& set
     case action::kCleanupReport: host.showCleanupReport(item.parameter); break;
     case action::kErrorReport: host.showErrorReport(item.parameter); break;
     case action::kRemoveSuccessful:
-        if (RemoveSuccessfulRows(list))
+        if (RemoveSuccessful(list))
             host.listEmptied();
         break;
     default: break;

@@ -2,7 +2,7 @@
 
 #include "core/job_list.h"
 #include "core/menus/extract_to_menu.h"
-#include "core/menus/list_commands.h"
+#include "core/list_editing.h"
 #include "core/path_names.h"
 #include "settings/presets.h"
 
@@ -146,7 +146,7 @@ void RightClickSelection(JobList& list, int row, bool control)
     if (clicked && clicked->selected)
         return;
     if (!clicked || !control)
-        DeselectEveryRow(list);
+        DeselectAll(list);
     if (clicked) {
         clicked->selected = true;
         list.view().selectionChanged();

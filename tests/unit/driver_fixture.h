@@ -52,7 +52,12 @@ public:
     void hideBigReports() override {}
     void errorReportChanged() override {}
     void showCleanupReports() override {}
-    void showAllInfoLines() override { ++allLinesShown; }
+    void showAllInfoLines() override
+    {
+        ++allLinesShown;
+        if (onAllLinesShown)
+            onAllLinesShown();
+    }
     void clearInfoLines() override { ++infoClears; }
     void startProgressTimers() override {}
     void stopProgressTimers() override {}
@@ -98,6 +103,7 @@ public:
     int runsBegun = 0;
     int runsEnded = 0;
     int allLinesShown = 0;
+    std::function<void()> onAllLinesShown;
     int infoClears = 0;
     int restored = 0;
     int closed = 0;

@@ -363,6 +363,43 @@ TEST_F(DriverTest, SmartLevelRestrictsOutputForManySmallFiles)
     EXPECT_EQ(host.allLinesShown, 1);
 }
 
+// The window asks the driver which lines to show: all of them, at the end.
+TEST_F(DriverTest, AtTheEndOfARestrictedRunAllLinesAreShownUnrestricted)
+{
+    CListItem& row = addRow(copy("zip/zip64-many.zip"), kItemZip);
+    row.testOnly = true;
+    std::optional<bool> restrictedWhenShown;
+    host.onAllLinesShown = [&] { restrictedWhenShown = driver.restricted(); };
+    run();
+    ASSERT_TRUE(restrictedWhenShown.has_value());
+    EXPECT_FALSE(*restrictedWhenShown);
+}
+
+TEST_F(DriverTest, CloseRequestedAfterTheRunEndedClosesAtOnceAndNotAfterTheNextRun)
+{
+    CListItem& row = addRow(copy("zip/zip64-many.zip"), kItemZip);
+    row.testOnly = true;
+    run();
+    driver.CloseWhenStopped();
+    EXPECT_EQ(host.closed, 1);
+
+    row.ResetRow();
+    run();
+    EXPECT_EQ(host.closed, 1) << "the request was answered, not kept";
+}
+
+TEST_F(DriverTest, CloseRequestedDuringARunClosesWhenTheRowHasStopped)
+{
+    CListItem& row = addRow(copy("zip/zip64-many.zip"), kItemZip);
+    row.testOnly = true;
+    driver.Process();
+    driver.CloseWhenStopped();
+    EXPECT_EQ(host.closed, 0);
+    host.runUntilListDone(driver);
+    EXPECT_EQ(host.closed, 1);
+    EXPECT_EQ(row.state, StateStopped);
+}
+
 TEST_F(DriverTest, ErrorEntriesEqualInMessageDetailAndKindAreKeptOnce)
 {
     CListItem& row = addRow("x.zip", kItemZip);

@@ -33,6 +33,8 @@ struct ProgramState {
     std::vector<std::pair<std::string, std::string>> messages;  // caption, text
     std::vector<std::pair<int, bool>> buttons;       // id, enabled
     std::vector<OpenMenu> menus;                     // the open menu chain, top level first
+    std::string tip;                                 // the job list's cell tooltip showing
+    std::vector<int> columns;                        // the job list's column widths
 
     bool buttonEnabled(int id) const;
     bool hasInfo(int kind, const std::string& part) const;
