@@ -133,6 +133,11 @@ bool MainWindow::onInit()
                                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
 
     jobList_.attach(item(IDC_JOB_LIST), list_, driver_.progressColours());
+    tray_.attach(hwnd_, jobList_.statusImages(),
+                 {[this] { restoreFromTray(); }, [this] { exitRoutine(); }, [this](int id) { pressButton(id); }});
+    tray_.icon().setMinimizeToTray(settings_.MinimizeToTray != 0);
+    if (presetStart_ && settings_.PresetsStartAtonce && settings_.PresetsStartMode == 2)
+        tray_.icon().setHiddenStart();
     dropTarget_ = std::make_unique<DropTarget>(*this, item(IDC_JOB_LIST));
     RegisterDragDrop(hwnd_, dropTarget_.get());
 
@@ -184,6 +189,7 @@ void MainWindow::addPaths(const std::string& keyword, const std::vector<std::str
 {
     ItemBatch batch{keyword, paths};
     AddItems(list_, batch, addingHost_);
+    tray_.summarize();
 }
 
 bool MainWindow::onCopyData(const COPYDATASTRUCT& data)
@@ -207,16 +213,21 @@ bool MainWindow::onCopyData(const COPYDATASTRUCT& data)
     return true;
 }
 
-// A preset start minimised (to the notification area, which comes with the
-// tray icon: minimised until then, never out of reach).
+// A preset start minimised; one that stays in the tray never shows at all.
 bool MainWindow::startMinimized() const
 {
-    return presetStart_ && settings_.PresetsStartAtonce &&
-           (settings_.PresetsStartMode == 1 || settings_.PresetsStartMode == 2);
+    return presetStart_ && settings_.PresetsStartAtonce && settings_.PresetsStartMode == 1;
+}
+
+void MainWindow::restoreFromTray()
+{
+    if (tray_.restoreWindow())
+        presetStart_ = false;
 }
 
 void MainWindow::restoreAndBringToFront()
 {
+    restoreFromTray();
     if (!IsWindowVisible(hwnd_))
         ShowWindow(hwnd_, SW_SHOW);
     if (GetForegroundWindow() == hwnd_ || FullScreenInFront())
@@ -342,11 +353,14 @@ bool MainWindow::onCommand(int id, int code, HWND)
             else
                 ResetSelected(list_);
             InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
+            afterListEdited();
         }
         return true;
     case IDC_REMOVE:
-        if (list_.idle() && (settings_.RemoveAll ? RemoveEveryRow(list_) : RemoveSelected(list_)))
+        if (list_.idle() && (settings_.RemoveAll ? RemoveEveryRow(list_) : RemoveSelected(list_))) {
             infoBox_.clear();
+            afterListEdited();
+        }
         return true;
     case IDC_FOLDER_OPTIONS: showFolderOptions(); return true;
     case IDC_PAUSE:
@@ -371,6 +385,7 @@ void MainWindow::exitRoutine()
     if (folderOptions_)
         folderOptions_->hide();
     if (list_.idle()) {
+        tray_.icon().removeAtExit();
         saveSettings();
         DestroyWindow(hwnd_);
         return;
@@ -378,6 +393,7 @@ void MainWindow::exitRoutine()
     if (MessageBoxes::instance().show(hwnd_, "The application is running.\r\n Are you sure you want to exit?", "Quillon",
                                       MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
+    tray_.icon().removeAtExit();
     saveSettings();
     driver_.Abort();
     driver_.CloseWhenStopped();
@@ -390,6 +406,13 @@ void MainWindow::saveSettings()
         layout.columnWidths.push_back(width);
     layout.infoBoxClientHeight = layout_.infoBoxHeight();
     settings::SaveAllSettings(platform::userRegistry(), settings_, layout);
+}
+
+// Reset and remove while idle: the badge of the last run no longer applies.
+void MainWindow::afterListEdited()
+{
+    tray_.taskbar().setOverlay(TaskbarOverlay::Clear, list_);
+    tray_.summarize();
 }
 
 void MainWindow::restorePlacement()
@@ -432,8 +455,14 @@ bool MainWindow::preTranslate(MSG& message)
             exitRoutine();
         return true;
     case VK_DELETE:
-        if (list_.idle() && RemoveSelected(list_))
+        if (list_.idle() && RemoveSelected(list_)) {
             infoBox_.clear();
+            afterListEdited();
+        }
+        return true;
+    case VK_F9:
+        tray_.summarize();
+        tray_.hideWindow();
         return true;
     case 'A':
         if (!control)
@@ -454,6 +483,8 @@ bool MainWindow::preTranslate(MSG& message)
 
 std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (const std::optional<INT_PTR> handled = tray_.onMessage(message, wParam, lParam))
+        return handled;
     if (const auto engine = engineMessages_.find(message); engine != engineMessages_.end()) {
         driver_.handle(EngineMessage{engine->second, static_cast<int>(wParam), static_cast<int>(lParam)});
         return 0;
@@ -520,6 +551,7 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
     case WM_CLOSE: exitRoutine(); return 0;
     case WM_DESTROY:
         KillTimer(hwnd_, kProgressTimer);
+        tray_.detach();
         savePlacement();
         RevokeDragDrop(hwnd_);
         return std::nullopt;

@@ -78,6 +78,7 @@ void TestControl::writeState() const
         const std::optional<InfoBoxRad> line = lines.line(i, false);
         out << "info\t" << line->kind << '\t' << Field(line->text) << '\n';
     }
+    out << TrayStateLine(window_.tray());
     for (const MessageRecord& message : MessageBoxes::instance().recorded())
         out << "message\t" << Field(message.caption) << '\t' << Field(message.text) << '\n';
     const std::string temporary = stateFile_ + ".part";
