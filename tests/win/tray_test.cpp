@@ -254,6 +254,18 @@ TEST_F(TrayTest, ThumbnailButtonsActOnlyOnceTheTaskbarButtonIsAnnounced)
     state = quillon.state();
     EXPECT_EQ(state.tray.overlay, 436) << "the run ended all OK";
     EXPECT_EQ(state.tray.progress, -1) << "no progress after the run";
+
+    // Abort from the thumbnail: the only row of the next run stops, and the badge goes.
+    const fs::path large = dir.path() / "Symphony.2017.1080p-GRP.rar";
+    fs::copy_file(fixturePath("rar5/large.rar"), large);
+    ASSERT_TRUE(quillon.send("drop " + Utf8(large) + "*"));
+    ASSERT_TRUE(quillon.send("press " + std::to_string(kProcess)));
+    SendMessageW(quillon.window(), WM_COMMAND, MAKEWPARAM(1203, THBN_CLICKED), 0);
+    ASSERT_TRUE(quillon.waitUntilIdle());
+    state = quillon.state();
+    ASSERT_EQ(state.rows.size(), 2u);
+    EXPECT_EQ(state.rows[1][0], "457") << state.describe();
+    EXPECT_EQ(state.tray.overlay, 0) << "a stopped run shows no badge";
 }
 
 }
