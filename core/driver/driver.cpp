@@ -442,7 +442,7 @@ void Driver::AfterListAction()
     int failed = 0, cleanupFailed = 0, ok = 0;
     for (int i = 0; i < list_.rowCount(); ++i) {
         const int state = list_.rowAt(i)->state;
-        failed += state == StateFailed || state == StateNothingToTest || state == StateNothingToExtract;
+        failed += IsFailedState(state);
         cleanupFailed += state == StateCleanupFailed;
         ok += state == StateAllOk;
     }

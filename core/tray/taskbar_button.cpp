@@ -9,11 +9,6 @@ namespace quillon {
 
 namespace {
 
-bool FailedState(int state)
-{
-    return state == StateFailed || state == StateNothingToTest || state == StateNothingToExtract;
-}
-
 OverlayChange PendingOverlay(const JobList& list)
 {
     int waiting = 0;
@@ -32,7 +27,7 @@ OverlayChange ResultOverlay(const JobList& list)
         const CListItem& row = *list.rowAt(i);
         if (!row.inRun)
             continue;
-        failed = failed || FailedState(row.state);
+        failed = failed || IsFailedState(row.state);
         cleanupFailed = cleanupFailed || row.state == StateCleanupFailed;
         allOk = allOk && row.state == StateAllOk;
     }

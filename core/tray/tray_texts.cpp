@@ -6,11 +6,6 @@ namespace quillon {
 
 namespace {
 
-bool FailedState(int state)
-{
-    return state == StateFailed || state == StateNothingToTest || state == StateNothingToExtract;
-}
-
 // The length in bytes of the UTF-8 sequence that starts with this byte, and
 // the UTF-16 units it takes: characters beyond the basic plane take two.
 struct Utf8Step {
@@ -36,7 +31,7 @@ TrayLook TraySummary(const JobList& list)
     int failed = 0, cleanupFailed = 0, ok = 0;
     for (int i = 0; i < list.rowCount(); ++i) {
         const int state = list.rowAt(i)->state;
-        failed += FailedState(state);
+        failed += IsFailedState(state);
         cleanupFailed += state == StateCleanupFailed;
         ok += state == StateAllOk;
     }
