@@ -23,6 +23,12 @@ inline constexpr int StateStopped = 457;
 inline constexpr int StateNothingToTest = 458;
 inline constexpr int StateNothingToExtract = 459;
 
+// The states that count as failed when the list is summed up.
+inline bool IsFailedState(int state)
+{
+    return state == StateFailed || state == StateNothingToTest || state == StateNothingToExtract;
+}
+
 // The Status column's text for a state. Waiting rows show nothing; an All OK
 // row shows its own `okStatusText` instead.
 std::string_view StatusTextFor(int state);

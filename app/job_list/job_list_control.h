@@ -45,6 +45,7 @@ public:
     // WM_NOTIFY of the list; the result when handled.
     std::optional<LRESULT> onNotify(const NMHDR& header);
     HWND hwnd() const { return list_; }
+    HIMAGELIST statusImages() const { return statusImages_; }
     int rowAt(POINT client) const;
 
     void setItemCount(int count) override;

@@ -65,11 +65,49 @@ void EngineHost::clearInfoLines()
 void EngineHost::startProgressTimers()
 {
     window_.startProgressTimer();
+    window_.tray().startAnimation();
 }
 
 void EngineHost::stopProgressTimers()
 {
     window_.stopProgressTimer();
+    window_.tray().stopAnimation();
+}
+
+void EngineHost::resumeProgressTimers()
+{
+    window_.startProgressTimer();
+    window_.tray().resumeAnimation();
+}
+
+void EngineHost::setTaskbarOverlay(TaskbarOverlay overlay)
+{
+    window_.tray().taskbar().setOverlay(overlay, window_.jobList());
+}
+
+void AddingHost::setTaskbarOverlay(TaskbarOverlay overlay)
+{
+    window_.tray().taskbar().setOverlay(overlay, window_.jobList());
+}
+
+void EngineHost::setTaskbarProgress(int percent)
+{
+    window_.tray().taskbar().setProgress(percent);
+}
+
+void EngineHost::clearTaskbarProgress()
+{
+    window_.tray().taskbar().clearProgress();
+}
+
+void EngineHost::updateTraySummary()
+{
+    window_.tray().summarize();
+}
+
+bool EngineHost::hiddenInTray() const
+{
+    return window_.tray().icon().shown();
 }
 
 void EngineHost::restoreWindow()

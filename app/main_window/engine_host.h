@@ -28,10 +28,12 @@ public:
     void clearInfoLines() override;
     void startProgressTimers() override;
     void stopProgressTimers() override;
-    void setTaskbarOverlay(TaskbarOverlay) override {}
-    void setTaskbarProgress(int) override {}
-    void clearTaskbarProgress() override {}
-    void updateTraySummary() override {}
+    void resumeProgressTimers() override;
+    void setTaskbarOverlay(TaskbarOverlay overlay) override;
+    void setTaskbarProgress(int percent) override;
+    void clearTaskbarProgress() override;
+    void updateTraySummary() override;
+    bool hiddenInTray() const override;
     void restoreWindow() override;
     void closeProgram() override;
 
@@ -50,7 +52,7 @@ public:
     void postSameSetMessage() override;
     void postBatchAdded() override {}
     void bringToFront() override;
-    void setTaskbarOverlay(TaskbarOverlay) override {}
+    void setTaskbarOverlay(TaskbarOverlay overlay) override;
     bool presetLaunchPending() const override;
     void clearPresetLaunch() override;
     void startProcessing() override;

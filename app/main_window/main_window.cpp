@@ -137,6 +137,11 @@ bool MainWindow::onInit()
 
     jobList_.attach(item(IDC_JOB_LIST), list_, driver_.progressColours(), settings_);
     menus_.attach(hwnd_, item(IDC_JOB_LIST), [this] { infoBox_.clear(); });
+    tray_.attach(hwnd_, jobList_.statusImages(),
+                 {[this] { restoreFromTray(); }, [this] { exitRoutine(); }, [this](int id) { pressButton(id); }});
+    tray_.icon().setMinimizeToTray(settings_.MinimizeToTray != 0);
+    if (presetStart_ && settings_.PresetsStartAtonce && settings_.PresetsStartMode == 2)
+        tray_.icon().setHiddenStart();
     dropTarget_ = std::make_unique<DropTarget>(*this, item(IDC_JOB_LIST));
     RegisterDragDrop(hwnd_, dropTarget_.get());
 
@@ -189,6 +194,7 @@ void MainWindow::addPaths(const std::string& keyword, const std::vector<std::str
 {
     ItemBatch batch{keyword, paths};
     AddItems(list_, batch, addingHost_);
+    tray_.summarize();
 }
 
 bool MainWindow::onCopyData(const COPYDATASTRUCT& data)
@@ -212,16 +218,21 @@ bool MainWindow::onCopyData(const COPYDATASTRUCT& data)
     return true;
 }
 
-// A preset start minimised (to the notification area, which comes with the
-// tray icon: minimised until then, never out of reach).
+// A preset start minimised; one that stays in the tray never shows at all.
 bool MainWindow::startMinimized() const
 {
-    return presetStart_ && settings_.PresetsStartAtonce &&
-           (settings_.PresetsStartMode == 1 || settings_.PresetsStartMode == 2);
+    return presetStart_ && settings_.PresetsStartAtonce && settings_.PresetsStartMode == 1;
+}
+
+void MainWindow::restoreFromTray()
+{
+    if (tray_.restoreWindow())
+        presetStart_ = false;
 }
 
 void MainWindow::restoreAndBringToFront()
 {
+    restoreFromTray();
     if (!IsWindowVisible(hwnd_))
         ShowWindow(hwnd_, SW_SHOW);
     if (GetForegroundWindow() == hwnd_ || FullScreenInFront())
@@ -354,11 +365,14 @@ bool MainWindow::onCommand(int id, int code, HWND)
             else
                 ResetSelected(list_);
             InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
+            afterListEdit();
         }
         return true;
     case IDC_REMOVE:
-        if (list_.idle() && (settings_.RemoveAll ? RemoveEveryRow(list_) : RemoveSelected(list_)))
+        if (list_.idle() && (settings_.RemoveAll ? RemoveEveryRow(list_) : RemoveSelected(list_))) {
             infoBox_.clear();
+            afterListEdit();
+        }
         return true;
     case IDC_FOLDER_OPTIONS: showFolderOptions(); return true;
     case IDC_PAUSE:
@@ -383,6 +397,7 @@ void MainWindow::exitRoutine()
     if (folderOptions_)
         folderOptions_->hide();
     if (list_.idle()) {
+        tray_.icon().removeAtExit();
         saveSettings();
         DestroyWindow(hwnd_);
         return;
@@ -390,6 +405,7 @@ void MainWindow::exitRoutine()
     if (MessageBoxes::instance().show(hwnd_, "The application is running.\r\n Are you sure you want to exit?", "Quillon",
                                       MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
+    tray_.icon().removeAtExit();
     saveSettings();
     driver_.Abort();
     driver_.CloseWhenStopped();
@@ -480,6 +496,9 @@ bool MainWindow::onKey(int virtualKey, bool control)
         SetTimer(hwnd_, kIconTimer, kIconTimerMs, nullptr);
         return true;
     case KeyCommand::HideInTray:
+        tray_.summarize();
+        tray_.hideWindow();
+        return true;
     case KeyCommand::Help: return false;
     }
     return false;
@@ -506,6 +525,8 @@ void MainWindow::animateIcon()
 
 std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (const std::optional<INT_PTR> handled = tray_.onMessage(message, wParam, lParam))
+        return handled;
     if (const auto engine = engineMessages_.find(message); engine != engineMessages_.end()) {
         driver_.handle(EngineMessage{engine->second, static_cast<int>(wParam), static_cast<int>(lParam)});
         return 0;
@@ -585,6 +606,7 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY:
         menus_.end();
         KillTimer(hwnd_, kProgressTimer);
+        tray_.detach();
         savePlacement();
         RevokeDragDrop(hwnd_);
         return std::nullopt;

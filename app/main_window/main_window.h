@@ -5,6 +5,7 @@
 #include "app/main_window/engine_host.h"
 #include "app/main_window/window_layout.h"
 #include "app/menus/list_menus.h"
+#include "app/tray/tray_window.h"
 #include "app/win/dialog.h"
 #include "app/win/picture_button.h"
 #include "app/win/tooltips.h"
@@ -56,6 +57,9 @@ public:
     void startProgressTimer();
     void stopProgressTimer();
     void restoreAndBringToFront();
+    // Out of the tray, when the window is there.
+    void restoreFromTray();
+    TrayWindow& tray() { return tray_; }
     void closeProgram() { DestroyWindow(hwnd_); }
     void showError(const std::string& text);
     void postAddItemsMessage(int which);
@@ -104,6 +108,7 @@ private:
     settings::SettingsRecord settings_;
     JobListControl jobList_;
     JobList list_{settings_, jobList_};
+    TrayWindow tray_{list_, settings_};
     InfoBox infoBox_;
     EngineHost host_{*this};
     AddingHost addingHost_{*this};

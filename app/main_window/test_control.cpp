@@ -145,6 +145,7 @@ void TestControl::writeState() const
     for (int width : window_.jobListControl().columnWidths())
         out << '\t' << width;
     out << '\n';
+    out << TrayStateLine(window_.tray());
     for (const MessageRecord& message : MessageBoxes::instance().recorded())
         out << "message\t" << Field(message.caption) << '\t' << Field(message.text) << '\n';
     const std::string temporary = stateFile_ + ".part";

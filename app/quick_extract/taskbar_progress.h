@@ -23,6 +23,8 @@ public:
     bool connected() const { return taskbar_ != nullptr; }
     // Out of 100.
     void show(HWND window, int percent);
+    // The interface, for the main window's thumbnail buttons and badge; null until connected.
+    ITaskbarList3* list() const { return taskbar_; }
 
 private:
     void release();

@@ -177,6 +177,7 @@ void Driver::StartRow()
         colours_ = DrawProgressColours(colourGenerator_, settings_.RandomProgressColor != 0);
         list_.view().redrawRow(list_.currentRow());
         host_.setTaskbarOverlay(TaskbarOverlay::PendingCount);
+        host_.setTaskbarProgress(0);
         list_.view().ensureVisible(list_.currentRow());
 
         if (pauseRequested_) {
@@ -441,7 +442,7 @@ void Driver::AfterListAction()
     int failed = 0, cleanupFailed = 0, ok = 0;
     for (int i = 0; i < list_.rowCount(); ++i) {
         const int state = list_.rowAt(i)->state;
-        failed += state == StateFailed || state == StateNothingToTest || state == StateNothingToExtract;
+        failed += IsFailedState(state);
         cleanupFailed += state == StateCleanupFailed;
         ok += state == StateAllOk;
     }
@@ -482,7 +483,7 @@ void Driver::NeedPassword()
                                         ExtensionOf(outputs_.passwordFile) == "zip"};
     std::optional<std::string> typed = host_.askPassword(request);
     passwordAttempts_.asked();
-    host_.startProgressTimers();
+    host_.resumeProgressTimers();
     if (!typed)
         return GiveUpItem(work, std::move(entry));
     work.doneBytes.store(0);
@@ -508,7 +509,8 @@ bool Driver::ProgressTick()
     if (std::optional<int> percent = RowPercent(list_.workingLists().processList)) {
         current->progress = *percent;
         list_.view().redrawRow(list_.currentRow());
-        host_.setTaskbarProgress(*percent);
+        if (!host_.hiddenInTray())
+            host_.setTaskbarProgress(*percent);
     }
     return true;
 }

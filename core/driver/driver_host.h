@@ -51,10 +51,14 @@ public:
     // The 27 ms progress and 582 ms tray timers; the tray shows frame 10 when they start.
     virtual void startProgressTimers() = 0;
     virtual void stopProgressTimers() = 0;
+    // Both timers again after the password prompt; the animation goes on where it was.
+    virtual void resumeProgressTimers() = 0;
     virtual void setTaskbarOverlay(TaskbarOverlay overlay) = 0;
     virtual void setTaskbarProgress(int percent) = 0;
     virtual void clearTaskbarProgress() = 0;
     virtual void updateTraySummary() = 0;
+    // The window is hidden behind its tray icon.
+    virtual bool hiddenInTray() const = 0;
 
     // Out of the tray and to the front, unless a full-screen window has it.
     virtual void restoreWindow() = 0;

@@ -59,12 +59,14 @@ public:
             onAllLinesShown();
     }
     void clearInfoLines() override { ++infoClears; }
-    void startProgressTimers() override {}
-    void stopProgressTimers() override {}
+    void startProgressTimers() override { timers.push_back("start"); }
+    void stopProgressTimers() override { timers.push_back("stop"); }
+    void resumeProgressTimers() override { timers.push_back("resume"); }
     void setTaskbarOverlay(TaskbarOverlay) override {}
-    void setTaskbarProgress(int) override {}
-    void clearTaskbarProgress() override {}
+    void setTaskbarProgress(int percent) override { taskbarProgress.push_back(percent); }
+    void clearTaskbarProgress() override { taskbarProgress.push_back(-1); }
     void updateTraySummary() override {}
+    bool hiddenInTray() const override { return inTray; }
     void restoreWindow() override { ++restored; }
     void closeProgram() override { ++closed; }
 
@@ -99,6 +101,10 @@ public:
     std::vector<PasswordDialogRequest> prompts;
     std::vector<std::string> answers;
     std::vector<std::string> errors;
+    std::vector<std::string> timers;
+    // -1 for the no-progress state.
+    std::vector<int> taskbarProgress;
+    bool inTray = false;
     int workersStarted = 0;
     int runsBegun = 0;
     int runsEnded = 0;

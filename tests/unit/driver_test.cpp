@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -237,6 +238,31 @@ TEST_F(DriverTest, PromptShowsTheWrongPasswordLineFromTheSecondTime)
     EXPECT_TRUE(host.prompts[1].wrongPassword);
     EXPECT_FALSE(host.prompts[1].zipFile);
     EXPECT_TRUE(host.prompts[0].fileName.ends_with("encrypted-data.rar"));
+    // The animation starts once for the row and only pauses for each prompt.
+    EXPECT_EQ(host.timers, (std::vector<std::string>{"start", "stop", "resume", "stop", "resume"}));
+}
+
+TEST_F(DriverTest, TaskbarProgressStartsEachRowAtZeroAndFollowsItOnlyOutsideTheTray)
+{
+    for (const char* name : {"first.zip", "second.zip"})
+        extractTo(addRow(copy("zip/stored.zip", name), kItemZip), out() + name);
+
+    std::size_t secondRow = 0;
+    run([&](const EngineMessage& message) {
+        if (message.id == EngineMessageId::StartRow && list.currentRow() == 1) {
+            secondRow = host.taskbarProgress.size() - 1;
+            host.inTray = true;
+        }
+        driver.ProgressTick();
+    });
+
+    const std::vector<int>& seen = host.taskbarProgress;
+    ASSERT_GT(secondRow, 0u);
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_NE(std::find(seen.begin(), seen.begin() + secondRow, 100), seen.begin() + secondRow)
+        << "the first row's progress reached the button";
+    EXPECT_EQ(std::vector<int>(seen.begin() + secondRow, seen.end()), (std::vector<int>{0, -1}))
+        << "nothing while in the tray";
 }
 
 TEST_F(DriverTest, AbortMidExtractionStopsTheRowLeavesNoPartialFileAndLaterRowsWait)

@@ -98,7 +98,7 @@ HWND FindMainWindow()
     return FindWindowW(kMainWindowClass, nullptr);
 }
 
-QuillonSession::QuillonSession(const std::vector<std::wstring>& arguments, bool control)
+QuillonSession::QuillonSession(const std::vector<std::wstring>& arguments, bool control, bool hidden)
 {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -112,7 +112,7 @@ QuillonSession::QuillonSession(const std::vector<std::wstring>& arguments, bool 
         DWORD owner = 0;
         if (found)
             GetWindowThreadProcessId(found, &owner);
-        if (found && owner == process_.dwProcessId && IsWindowVisible(found)) {
+        if (found && owner == process_.dwProcessId && (hidden || IsWindowVisible(found))) {
             window_ = found;
             break;
         }
@@ -198,6 +198,9 @@ ProgramState QuillonSession::state() const
         else if (fields[0] == "columns")
             for (std::size_t i = 1; i < fields.size(); ++i)
                 state.columns.push_back(std::stoi(fields[i]));
+        else if (fields[0] == "tray" && fields.size() > 7)
+            state.tray = {fields[1] == "1", std::stoi(fields[2]), std::stoi(fields[3]), fields[4],
+                          fields[5] == "1", std::stoi(fields[6]), std::stoi(fields[7])};
     }
     return state;
 }

@@ -24,10 +24,20 @@ struct OpenMenu {
 
     // The entry whose text starts with `text`; null when there is none.
     const Item* find(const std::string& text) const;
+// The notification icon and the taskbar button as the window holds them.
+struct TrayState {
+    bool shown = false;
+    int additions = 0;  // icons the system took
+    int image = -1;     // status image, -1 the program icon
+    std::string tip;
+    bool taskbarButton = false;
+    int overlay = -1;   // icon resource last set, 0 none, -1 never set
+    int progress = -1;  // last value out of 100, -1 no progress
 };
 
 struct ProgramState {
     bool busy = false;
+    TrayState tray;
     std::vector<std::vector<std::string>> rows;      // state, status, path, extract-to, preset
     std::vector<std::pair<int, std::string>> info;   // kind, text
     std::vector<std::pair<std::string, std::string>> messages;  // caption, text
@@ -71,7 +81,9 @@ struct StoredSettingsLock : NamedLock {
 // window shows. The process is ended when the object goes.
 class QuillonSession {
 public:
-    explicit QuillonSession(const std::vector<std::wstring>& arguments = {}, bool control = true);
+    // A session `hidden` takes the window as soon as it exists, for starts that never show it.
+    explicit QuillonSession(const std::vector<std::wstring>& arguments = {}, bool control = true,
+                            bool hidden = false);
     ~QuillonSession();
     QuillonSession(const QuillonSession&) = delete;
     QuillonSession& operator=(const QuillonSession&) = delete;

@@ -40,8 +40,10 @@ public:
     void clearInfoLines() override {}
     void startProgressTimers() override {}
     void stopProgressTimers() override {}
+    void resumeProgressTimers() override {}
     void setTaskbarOverlay(TaskbarOverlay) override {}
     void updateTraySummary() override {}
+    bool hiddenInTray() const override { return false; }
     void restoreWindow() override {}
     void closeProgram() override {}
 
