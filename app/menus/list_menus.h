@@ -15,6 +15,8 @@ class JobList;
 
 namespace quillon::app {
 
+class CReportWindows;
+
 // The main window's two menus over the job list: the extract-to menu of
 // the Extract to button and the row menu of a right click. Each returns
 // after the chosen entry has been carried out.
@@ -24,6 +26,8 @@ public:
 
     // `clearInfo` empties the information window when the last rows go.
     void attach(HWND owner, HWND listWindow, std::function<void()> clearInfo);
+    // Where the row menu's report entries open their reports.
+    void attachReports(CReportWindows& reports) { reports_ = &reports; }
 
     // The Extract to button: the menu at the pointer, for every selected row.
     void showExtractToMenu();
@@ -56,6 +60,7 @@ private:
     HWND listWindow_ = nullptr;
     std::function<void()> clearInfo_;
     PopupMenu* open_ = nullptr;
+    CReportWindows* reports_ = nullptr;
 };
 
 }

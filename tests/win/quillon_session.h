@@ -35,6 +35,14 @@ struct TrayState {
     int progress = -1;  // last value out of 100, -1 no progress
 };
 
+// A big report window of the main window and the lines its list holds.
+struct ReportState {
+    bool shown = false;
+    int filter = -1;
+    HWND window = nullptr;
+    std::vector<std::pair<int, std::string>> lines;  // picture, text
+};
+
 struct ProgramState {
     bool busy = false;
     TrayState tray;
@@ -45,6 +53,8 @@ struct ProgramState {
     std::vector<OpenMenu> menus;                     // the open menu chain, top level first
     std::string tip;                                 // the job list's cell tooltip showing
     std::vector<int> columns;                        // the job list's column widths
+    ReportState errorReport;
+    ReportState cleanupReport;
 
     bool buttonEnabled(int id) const;
     bool hasInfo(int kind, const std::string& part) const;
