@@ -90,7 +90,6 @@ void CCleanupReport::layoutButtons(const RECT& client)
                  0, 0, SWP_NOSIZE | SWP_NOZORDER);
     SetWindowPos(item(IDC_CLEANUP_CLOSE), nullptr, client.right - closeFromLowerRight_.x,
                  client.bottom - closeFromLowerRight_.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void CCleanupReport::fill(const JobList& list, int filter)

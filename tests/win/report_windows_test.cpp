@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 constexpr int kJobList = 1000;
 constexpr int kProcess = 1060;
 constexpr int kDeleteRemaining = 1061;
+constexpr int kClose = 1063;
 constexpr const char* kFailed = "453";
 constexpr const char* kCleanupFailed = "455";
 constexpr const char* kAllOk = "456";
@@ -39,6 +40,25 @@ bool HasLine(const ReportState& report, const std::string& text)
 {
     return std::any_of(report.lines.begin(), report.lines.end(),
                        [&](const auto& line) { return line.second == text; });
+}
+
+// The control is shown wholly inside the window's client area.
+bool Within(HWND window, HWND control)
+{
+    RECT client{}, rect{};
+    GetClientRect(window, &client);
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    return IsWindowVisible(control) && rect.left >= 0 && rect.top >= 0 && rect.right <= client.right &&
+           rect.bottom <= client.bottom;
+}
+
+// In front of the main window and painted, then saved.
+void SavePicture(HWND report, const char* file)
+{
+    SetWindowPos(report, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    RedrawWindow(report, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    SaveWindowPicture(report, file);
 }
 
 // A double click on the row, as the mouse makes it. The row's place comes
@@ -128,7 +148,7 @@ TEST_F(ReportWindowsTest, FailingRowsOpenTheRunsErrorReportWhenTheSettingSaysSo)
               (std::pair<int, std::string>{kRowHeaderPicture, " Extraction failed in: Broken.Movie.2019.1080p.BluRay.x264-GRP.rar"}));
     EXPECT_FALSE(HasLine(state.errorReport, " Extraction failed in: Movie.2010.720p-GRP")) << "an All OK row has no header";
     EXPECT_TRUE(IsWindowVisible(state.errorReport.window));
-    SaveWindowPicture(state.errorReport.window, "error_report_run.bmp");
+    SavePicture(state.errorReport.window, "error_report_run.bmp");
 
     // Closing hides it and clears its flag; the window stays for next time.
     PostMessageW(state.errorReport.window, WM_CLOSE, 0, 0);
@@ -161,7 +181,7 @@ TEST_F(ReportWindowsTest, DoubleClickOnAFailedRowShowsOnlyThatRowsErrors)
     ASSERT_FALSE(state.errorReport.lines.empty());
     EXPECT_EQ(state.errorReport.lines.front().second, " Extraction failed in: Damaged.Show.S02E05.720p.HDTV-LOL.rar");
     EXPECT_FALSE(HasLine(state.errorReport, " Extraction failed in: Broken.Movie.2019.1080p.BluRay.x264-GRP.rar"));
-    SaveWindowPicture(state.errorReport.window, "error_report_row.bmp");
+    SavePicture(state.errorReport.window, "error_report_row.bmp");
 
     ASSERT_TRUE(quillon.send("close"));
     ASSERT_EQ(quillon.waitForExit(), 0);
@@ -173,17 +193,21 @@ TEST_F(ReportWindowsTest, DeleteRemainingRemovesWhatCleanupLeftAndHidesTheReport
     MainInstanceLock noOtherInstance;
     storeSettings(false, true);
     const std::string drop = release("Old.Show.S01E01-GRP");
-    const fs::path held = dir.path() / "In" / "Old.Show.S01E01-GRP" / "old.show.s01e01-grp.r00";
-    ASSERT_TRUE(fs::exists(held));
+    const fs::path folder = dir.path() / "In" / "Old.Show.S01E01-GRP";
+    const std::vector<fs::path> held{folder / "old.show.s01e01-grp.r00", folder / "old.show.s01e01-grp.r01"};
     QuillonSession quillon;
     ASSERT_NE(quillon.window(), nullptr);
     ASSERT_TRUE(quillon.send("drop " + drop));
     {
         // Held open without delete sharing while the run cleans up.
-        HANDLE volume = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(volume, INVALID_HANDLE_VALUE);
+        std::vector<HANDLE> volumes;
+        for (const fs::path& volume : held) {
+            volumes.push_back(CreateFileW(volume.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_NE(volumes.back(), INVALID_HANDLE_VALUE) << volume;
+        }
         process(quillon);
-        CloseHandle(volume);
+        for (HANDLE volume : volumes)
+            CloseHandle(volume);
     }
     ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.cleanupReport.shown; }, 10000))
         << "the run's cleanup report did not open\n" << quillon.state().describe();
@@ -191,6 +215,7 @@ TEST_F(ReportWindowsTest, DeleteRemainingRemovesWhatCleanupLeftAndHidesTheReport
     ASSERT_EQ(state.rows[0][0], kCleanupFailed) << state.describe();
     EXPECT_EQ(state.cleanupReport.filter, -1);
     EXPECT_TRUE(HasLine(state.cleanupReport, " Unable to delete the following files:"));
+    EXPECT_EQ(state.cleanupReport.lines.size(), 3u) << "a header and the two volumes";
 
     // Closed, then opened for the row by a double click.
     PostMessageW(state.cleanupReport.window, WM_CLOSE, 0, 0);
@@ -200,7 +225,9 @@ TEST_F(ReportWindowsTest, DeleteRemainingRemovesWhatCleanupLeftAndHidesTheReport
         << "a double click on a cleanup-failed row opened no report";
     state = quillon.state();
     EXPECT_EQ(state.cleanupReport.filter, 0);
-    SaveWindowPicture(state.cleanupReport.window, "cleanup_report.bmp");
+    for (int button : {kDeleteRemaining, kClose})
+        EXPECT_TRUE(Within(state.cleanupReport.window, GetDlgItem(state.cleanupReport.window, button))) << button;
+    SavePicture(state.cleanupReport.window, "cleanup_report.bmp");
 
     HWND button = GetDlgItem(state.cleanupReport.window, kDeleteRemaining);
     PostMessageW(state.cleanupReport.window, WM_COMMAND, MAKEWPARAM(kDeleteRemaining, BN_CLICKED),
@@ -208,7 +235,8 @@ TEST_F(ReportWindowsTest, DeleteRemainingRemovesWhatCleanupLeftAndHidesTheReport
     ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) {
         return !s.rows.empty() && s.rows[0][0] == kAllOk && !s.cleanupReport.shown;
     }, 10000)) << quillon.state().describe();
-    EXPECT_FALSE(fs::exists(held));
+    for (const fs::path& volume : held)
+        EXPECT_FALSE(fs::exists(volume)) << volume;
     EXPECT_FALSE(IsWindowVisible(state.cleanupReport.window));
 
     ASSERT_TRUE(quillon.send("close"));
