@@ -24,6 +24,8 @@ struct OpenMenu {
 
     // The entry whose text starts with `text`; null when there is none.
     const Item* find(const std::string& text) const;
+};
+
 // The notification icon and the taskbar button as the window holds them.
 struct TrayState {
     bool shown = false;
