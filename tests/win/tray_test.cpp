@@ -216,11 +216,12 @@ TEST_F(TrayTest, TipShowsTheResultOfARunMadeFromTheTray)
     })) << quillon.state().describe();
     const ProgramState state = quillon.state();
     EXPECT_EQ(state.rows[0][0], kAllOk) << state.rows[0][1];
-    EXPECT_TRUE(state.tray.shown);
     EXPECT_EQ(state.tray.tip, "All items in list completed OK");
     EXPECT_EQ(state.tray.image, 9);
     EXPECT_EQ(state.tray.progress, -1);
-    EXPECT_FALSE(IsWindowVisible(quillon.window())) << "the run left the window in the tray";
+    // "Restore" is on by default: the end of the list brings the window back.
+    EXPECT_FALSE(state.tray.shown);
+    EXPECT_TRUE(IsWindowVisible(quillon.window()));
 }
 
 // Wine never announces the taskbar button; the test sends the announcement.
