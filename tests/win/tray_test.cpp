@@ -31,11 +31,6 @@ constexpr const char* kWaiting = "450";
 constexpr const char* kAllOk = "456";
 const settings::MainWindowLayout kLayout{{230, 43, 65, 80, 70, 230}, 92};
 
-std::string Utf8(const fs::path& path)
-{
-    return platform::toUtf8(path.wstring());
-}
-
 void PressF9(HWND window)
 {
     PostMessageW(window, WM_KEYDOWN, VK_F9, 0);
