@@ -2,6 +2,7 @@
 
 #include "core/display/cell_tips.h"
 #include "core/display/column_fitting.h"
+#include "core/display/job_list_cells.h"
 #include "platform/text.h"
 
 #include <commctrl.h>
@@ -15,19 +16,7 @@ namespace quillon::app {
 
 namespace {
 
-// Status images of the header boxes.
-constexpr int kBoxChecked = 34;
-constexpr int kBoxUnchecked = 35;
-constexpr int kBoxCheckedGrey = 36;
-constexpr int kBoxUncheckedGrey = 37;
 constexpr int kBoxSize = 16;
-
-int BoxPicture(bool on, bool running)
-{
-    if (running)
-        return on ? kBoxCheckedGrey : kBoxUncheckedGrey;
-    return on ? kBoxChecked : kBoxUnchecked;
-}
 
 }
 
@@ -100,8 +89,8 @@ void HeaderBoxes::setPicture(int column, int picture)
 
 void HeaderBoxes::show(bool testOn, bool cleanupOn, bool running)
 {
-    setPicture(testColumn_, BoxPicture(testOn, running));
-    setPicture(cleanupColumn_, BoxPicture(cleanupOn, running));
+    setPicture(testColumn_, HeaderBoxPicture(testOn, running));
+    setPicture(cleanupColumn_, HeaderBoxPicture(cleanupOn, running));
     InvalidateRect(header_, nullptr, FALSE);
 }
 

@@ -138,7 +138,7 @@ bool MainWindow::onInit()
                                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
 
     jobList_.attach(item(IDC_JOB_LIST), list_, driver_.progressColours(), settings_);
-    menus_.attach(hwnd_, item(IDC_JOB_LIST), [this] { infoBox_.clear(); });
+    menus_.attach(hwnd_, item(IDC_JOB_LIST), [this] { infoBox_.clear(); }, [this] { afterListEdit(); });
     reports_.create();
     menus_.attachReports(reports_);
     tray_.attach(hwnd_, jobList_.statusImages(),
@@ -444,15 +444,18 @@ void MainWindow::savePlacement()
     SavePlacement(hwnd_, settings::windowpos::kMainWindow);
 }
 
+// Until the big report windows exist the reports open in their compact form.
 void MainWindow::onDoubleClick(int row)
 {
     CListItem* item = list_.rowAt(row);
-    if (item && item->state == StateAllOk)
+    if (!item)
+        return;
+    if (item->state == StateAllOk)
         OpenFolder(item->EffectiveExtractTo(), false);
-    if (item && item->state == StateFailed)
-        reports_.ShowErrorReport(row);
-    if (item && item->state == StateCleanupFailed)
-        reports_.ShowCleanupReport(row);
+    else if (item->state == StateFailed)
+        menus_.showErrorReport(row);
+    else if (item->state == StateCleanupFailed)
+        menus_.showCleanupReport(row);
 }
 
 // The keyboard table, before the dialog's own keys.
@@ -512,11 +515,12 @@ bool MainWindow::onKey(int virtualKey, bool control)
     return false;
 }
 
-// Removing or resetting rows while idle leaves no count or result to show.
+// Rows changed: while idle the last run's result no longer applies; during a
+// run the badge counts the rows still waiting.
 void MainWindow::afterListEdit()
 {
     host_.updateTraySummary();
-    host_.setTaskbarOverlay(TaskbarOverlay::Clear);
+    host_.setTaskbarOverlay(list_.idle() ? TaskbarOverlay::Clear : TaskbarOverlay::PendingCount);
 }
 
 void MainWindow::animateIcon()

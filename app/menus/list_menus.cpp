@@ -32,11 +32,13 @@ void PressAgain(POINT screen)
 
 }
 
-void ListMenus::attach(HWND owner, HWND listWindow, std::function<void()> clearInfo)
+void ListMenus::attach(HWND owner, HWND listWindow, std::function<void()> clearInfo,
+    std::function<void()> rowsChanged)
 {
     owner_ = owner;
     listWindow_ = listWindow;
     clearInfo_ = std::move(clearInfo);
+    rowsChanged_ = std::move(rowsChanged);
 }
 
 void ListMenus::pruneHistory()
@@ -99,6 +101,8 @@ void ListMenus::show(const menus::MenuModel& model, POINT screen)
     open_ = nullptr;
     const menus::RCM_Item& chosen = model.itemFor(value);
     menus::CarryOut(chosen, list_, settings_, *this);
+    if (menus::ChangesRows(chosen) && rowsChanged_)
+        rowsChanged_();
     if (chosen.action == menus::action::kSelectAll)
         SetFocus(listWindow_);
     InvalidateRect(listWindow_, nullptr, FALSE);

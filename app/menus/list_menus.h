@@ -24,8 +24,9 @@ class ListMenus : public menus::MenuActionHost {
 public:
     ListMenus(JobList& list, settings::SettingsRecord& settings) : list_(list), settings_(settings) {}
 
-    // `clearInfo` empties the information window when the last rows go.
-    void attach(HWND owner, HWND listWindow, std::function<void()> clearInfo);
+    // `clearInfo` empties the information window when the last rows go;
+    // `rowsChanged` follows every entry that changed rows.
+    void attach(HWND owner, HWND listWindow, std::function<void()> clearInfo, std::function<void()> rowsChanged);
     // Where the row menu's report entries open their reports.
     void attachReports(CReportWindows& reports) { reports_ = &reports; }
 
@@ -42,6 +43,10 @@ public:
     // The menu open now, for the test control; null when none is.
     const PopupMenu* openMenu() const { return open_; }
 
+    // A row's reports, also opened by a double click on the row.
+    void showErrorReport(int row) override;
+    void showCleanupReport(int row) override;
+
 private:
     void showRowMenu(POINT screen);
     void show(const menus::MenuModel& model, POINT screen);
@@ -50,8 +55,6 @@ private:
     std::optional<std::string> pickFolder(const std::string& start) override;
     void openFolder(const std::string& folder) override;
     void runFile(const std::string& file) override;
-    void showErrorReport(int row) override;
-    void showCleanupReport(int row) override;
     void listEmptied() override;
 
     JobList& list_;
@@ -59,6 +62,7 @@ private:
     HWND owner_ = nullptr;
     HWND listWindow_ = nullptr;
     std::function<void()> clearInfo_;
+    std::function<void()> rowsChanged_;
     PopupMenu* open_ = nullptr;
     CReportWindows* reports_ = nullptr;
 };

@@ -22,6 +22,10 @@ constexpr int kPictureBoxChecked = 29;
 constexpr int kPictureBoxUnchecked = 30;
 constexpr int kPictureBoxCheckedFixed = 31;
 constexpr int kPictureBoxUncheckedFixed = 32;
+constexpr int kPictureHeaderChecked = 34;
+constexpr int kPictureHeaderUnchecked = 35;
+constexpr int kPictureHeaderCheckedGrey = 36;
+constexpr int kPictureHeaderUncheckedGrey = 37;
 
 int CheckBoxPicture(bool checked, bool changeable)
 {
@@ -138,6 +142,13 @@ std::optional<Rgb> StatusColour(int state)
 int ProgressFill(int frameInnerWidth, int progress)
 {
     return frameInnerWidth * std::clamp(progress, 0, 100) / 100;
+}
+
+int HeaderBoxPicture(bool checked, bool running)
+{
+    if (running)
+        return checked ? kPictureHeaderCheckedGrey : kPictureHeaderUncheckedGrey;
+    return checked ? kPictureHeaderChecked : kPictureHeaderUnchecked;
 }
 
 }

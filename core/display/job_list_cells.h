@@ -27,6 +27,9 @@ const char* ColumnTitle(ColumnRole role);
 std::string CellText(JobList& list, int row, ColumnRole role);
 // An index into the status image list, or nothing.
 std::optional<int> CellPicture(const JobList& list, int row, ColumnRole role);
+// The picture of the Test or Cleanup header's check box: greyed while a run
+// is under way, when it cannot be clicked.
+int HeaderBoxPicture(bool checked, bool running);
 
 // The Status text's colour for a final state; nothing means the normal text colour.
 std::optional<Rgb> StatusColour(int state);

@@ -89,4 +89,22 @@ void CarryOut(const RCM_Item& item, JobList& list, settings::SettingsRecord& set
     }
 }
 
+bool ChangesRows(const RCM_Item& item)
+{
+    switch (item.action) {
+    case action::kSetPreset:
+    case action::kClearPreset:
+    case action::kReset:
+    case action::kRemoveSelected:
+    case action::kSkip:
+    case action::kSameFolder:
+    case action::kBrowse:
+    case action::kHistoryFolder:
+    case action::kRemoveSuccessful:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }

@@ -31,4 +31,8 @@ public:
 // while the list is idle. `settings` is the record the list reads.
 void CarryOut(const RCM_Item& item, JobList& list, settings::SettingsRecord& settings, MenuActionHost& host);
 
+// Whether the entry changes rows (their state, preset, target or number), after
+// which the tray summary and the taskbar badge are brought up to date.
+bool ChangesRows(const RCM_Item& item);
+
 }

@@ -33,11 +33,6 @@ const settings::MainWindowLayout kLayout{{230, 43, 65, 80, 70, 230}, 92};
 // Fields of a state row.
 constexpr std::size_t kState = 0, kStatus = 1, kPath = 2, kTestOnly = 5, kCleanup = 6, kSelected = 7;
 
-std::string Utf8(const fs::path& path)
-{
-    return platform::toUtf8(path.wstring());
-}
-
 std::string Key(char letter)
 {
     return "key " + std::to_string(static_cast<int>(letter)) + " 1";

@@ -32,11 +32,6 @@ std::wstring Wide(const fs::path& path)
     return path.wstring();
 }
 
-std::string Utf8(const fs::path& path)
-{
-    return platform::toUtf8(path.wstring());
-}
-
 // A release folder of the fixtures, copied where the test may change it.
 fs::path CopyRelease(const TempDir& dir, const std::string& name, const std::string& as)
 {

@@ -29,11 +29,6 @@ constexpr const char* kWaiting = "450";
 constexpr const char* kFailed = "453";
 const settings::MainWindowLayout kLayout{{230, 43, 65, 80, 70, 230}, 92};
 
-std::string Utf8(const fs::path& path)
-{
-    return platform::toUtf8(path.wstring());
-}
-
 // Stores the settings a session starts with. The caller holds the settings
 // and the instance locks until its own instance has ended, so no other
 // instance saves its settings over these.

@@ -235,6 +235,11 @@ int QuillonSession::waitForExit(DWORD timeoutMs)
     return static_cast<int>(code);
 }
 
+std::string Utf8(const std::filesystem::path& path)
+{
+    return platform::toUtf8(path.wstring());
+}
+
 bool SaveWindowPicture(HWND window, const std::filesystem::path& file)
 {
     RECT rect{};

@@ -127,4 +127,7 @@ HWND FindMainWindow();
 // Saves what the window shows as a 24-bit BMP file.
 bool SaveWindowPicture(HWND window, const std::filesystem::path& file);
 
+// A path as the program's commands and state file spell it.
+std::string Utf8(const std::filesystem::path& path);
+
 }

@@ -27,13 +27,9 @@ constexpr UINT kTrayCallback = 1025;
 constexpr UINT kRestoreMessage = 0x2A;
 constexpr int kProcess = 1060;
 constexpr UINT kMenuShow = 32773;
+constexpr const char* kWaiting = "450";
 constexpr const char* kAllOk = "456";
 const settings::MainWindowLayout kLayout{{230, 43, 65, 80, 70, 230}, 92};
-
-std::string Utf8(const fs::path& path)
-{
-    return platform::toUtf8(path.wstring());
-}
 
 void PressF9(HWND window)
 {
@@ -193,38 +189,34 @@ TEST_F(TrayTest, PresetStartInTheTrayStaysHiddenUntilRestored)
     EXPECT_TRUE(OutOfTray(quillon)) << "restore and bring to front";
 }
 
-TEST_F(TrayTest, TipShowsTheRowsProgressWhileItRunsAndTheResultAfterwards)
+// The tip during a row is built by the tick from the row's progress (tested
+// natively with the frames); how long a row runs here depends on the machine,
+// so the real program is checked on what a run leaves behind.
+TEST_F(TrayTest, TipShowsTheResultOfARunMadeFromTheTray)
 {
     QuillonSession quillon;
     ASSERT_NE(quillon.window(), nullptr);
-    // Several stored archives in one release: a row that runs for several animation ticks.
     const std::string name = "Big.Documentary.2019.1080p.BluRay-GRP";
     const fs::path release = dir.path() / name;
     fs::create_directories(release);
-    for (int i = 1; i <= 12; ++i)
+    for (int i = 1; i <= 3; ++i)
         fs::copy_file(fixturePath("rar5/large.rar"), release / ("cd" + std::to_string(i) + ".rar"));
     PressF9(quillon.window());
     ASSERT_TRUE(InTray(quillon));
     ASSERT_TRUE(quillon.send("drop " + Utf8(release) + "*"));
     ASSERT_TRUE(quillon.send("press " + std::to_string(kProcess)));
 
-    std::string tip;
-    const bool animated = quillon.waitUntil([&](const ProgramState& s) {
-        if (s.tray.image >= 10 && s.tray.image <= 19 && s.tray.tip.find("% extracted") != std::string::npos)
-            tip = s.tray.tip;
-        return !tip.empty() || !s.busy;
-    });
-    ASSERT_TRUE(animated);
-    ASSERT_FALSE(tip.empty()) << "the row ended before the tray showed its progress";
-    EXPECT_EQ(tip.rfind(name + " ", 0), 0u) << tip;
-
-    ASSERT_TRUE(quillon.waitUntilIdle());
+    ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) {
+        return !s.busy && s.rows.size() == 1 && s.rows[0][0] != kWaiting;
+    })) << quillon.state().describe();
     const ProgramState state = quillon.state();
-    ASSERT_EQ(state.rows.size(), 1u);
     EXPECT_EQ(state.rows[0][0], kAllOk) << state.rows[0][1];
     EXPECT_EQ(state.tray.tip, "All items in list completed OK");
     EXPECT_EQ(state.tray.image, 9);
     EXPECT_EQ(state.tray.progress, -1);
+    // "Restore" is on by default: the end of the list brings the window back.
+    EXPECT_FALSE(state.tray.shown);
+    EXPECT_TRUE(IsWindowVisible(quillon.window()));
 }
 
 // Wine never announces the taskbar button; the test sends the announcement.
