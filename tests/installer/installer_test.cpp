@@ -380,4 +380,47 @@ TEST_F(InstallerTest, ExtensionLoadedByAFileManagerIsRemovedAtTheNextRestart)
     }
 }
 
+// A top-level window of the given title, waited for within the bound.
+HWND WaitForWindow(const wchar_t* title)
+{
+    for (DWORD waited = 0; waited < kProgramTimeoutMs; waited += 100) {
+        if (HWND window = FindWindowW(nullptr, title); window && IsWindowVisible(window))
+            return window;
+        Sleep(100);
+    }
+    ADD_FAILURE() << platform::toUtf8(title) << " did not appear";
+    return nullptr;
+}
+
+// Presses the wizard's Next button and lets the next page paint.
+void PressNext(HWND wizard)
+{
+    SendMessageW(GetDlgItem(wizard, IDOK), BM_CLICK, 0, 0);
+    Sleep(1000);
+}
+
+// Pictures of the setup's pages as a user sees them; the setup is ended on
+// a page before any work.
+TEST_F(InstallerTest, SetupPagesForPeopleToLookAt)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION setup{};
+    std::wstring line = L"\"" + std::wstring(kSetup) + L"\"";
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &setup));
+    HWND wizard = WaitForWindow(L"Quillon " QUILLON_VERSION L" Setup");
+    if (wizard) {
+        Sleep(1000);
+        EXPECT_TRUE(SaveWindowPicture(wizard, "setup-welcome.bmp"));
+        PressNext(wizard);
+        EXPECT_TRUE(SaveWindowPicture(wizard, "setup-folder.bmp"));
+    }
+    TerminateProcess(setup.hProcess, 1);
+    WaitForSingleObject(setup.hProcess, kProgramTimeoutMs);
+    CloseHandle(setup.hThread);
+    CloseHandle(setup.hProcess);
+
+    EXPECT_FALSE(fs::exists(kProgramFolder)) << "the setup ended on a page installed nothing";
+}
+
 }
