@@ -26,6 +26,7 @@ namespace quillon::app {
 class DropTarget;
 class FolderOptionsWindow;
 class TestControl;
+class UpdateCheck;
 
 // What start-up hands the main window: the raw arguments of a command.
 struct StartCommand {
@@ -77,6 +78,8 @@ public:
     const ListMenus& menus() const { return menus_; }
     void addPaths(const std::string& keyword, const std::vector<std::string>& paths);
     void pressButton(int id);
+    // The update check, also for the options' "Check for update" button.
+    UpdateCheck& updateCheck() { return *updateCheck_; }
 
 protected:
     bool onInit() override;
@@ -120,6 +123,7 @@ private:
     std::unique_ptr<DropTarget> dropTarget_;
     std::unique_ptr<FolderOptionsWindow> folderOptions_;
     std::unique_ptr<TestControl> testControl_;
+    std::unique_ptr<UpdateCheck> updateCheck_;
     ListMenus menus_{list_, settings_};
 
     std::map<UINT, EngineMessageId> engineMessages_;
