@@ -609,11 +609,12 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
         return std::nullopt;
     }
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == IDM_ABOUT) {
+        // Our own entries are not multiples of 16: their number is compared whole.
+        if (wParam == IDM_ABOUT) {
             ShowAbout(hwnd_);
             return 0;
         }
-        if ((wParam & 0xFFF0) == IDM_HELP) {
+        if (wParam == IDM_HELP) {
             ShowHelp(hwnd_, "");
             return 0;
         }

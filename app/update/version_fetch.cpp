@@ -5,11 +5,19 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 namespace quillon::app {
 
 namespace {
 
 constexpr DWORD kTimeoutMs = 10000;
+// Beyond WinINet's own time-outs, which not every WinINet keeps for a
+// server that accepts and then says nothing.
+constexpr auto kLongestFetch = std::chrono::seconds(20);
 constexpr std::size_t kMostRead = 4096;
 
 // Closes a WinINet handle when it goes.
@@ -37,9 +45,7 @@ void SetTimeouts(HINTERNET session)
         InternetSetOptionW(session, option, &timeout, sizeof(timeout));
 }
 
-}
-
-VersionAnswer FetchVersionFile(const std::string& url)
+VersionAnswer FetchOnce(const std::string& url)
 {
     VersionAnswer answer;
     DWORD state = 0;
@@ -73,6 +79,23 @@ VersionAnswer FetchVersionFile(const std::string& url)
     answer.httpStatus = static_cast<int>(status);
     answer.outcome = VersionAnswer::Outcome::Answered;
     return answer;
+}
+
+}
+
+VersionAnswer FetchVersionFile(const std::string& url)
+{
+    // The fetch runs on a thread of its own so that the wait is bounded; one
+    // that is given up ends on its own later, holding nothing but its copies.
+    auto promise = std::make_shared<std::promise<VersionAnswer>>();
+    std::future<VersionAnswer> answer = promise->get_future();
+    std::thread([promise, url, priority = GetThreadPriority(GetCurrentThread())] {
+        SetThreadPriority(GetCurrentThread(), priority);
+        promise->set_value(FetchOnce(url));
+    }).detach();
+    if (answer.wait_for(kLongestFetch) != std::future_status::ready)
+        return VersionAnswer{};
+    return answer.get();
 }
 
 }

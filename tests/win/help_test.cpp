@@ -22,7 +22,9 @@ constexpr int kFolderOptionsButton = 1053;
 constexpr int kFolderOptionsHelp = 1070;
 constexpr char kMissingHelp[] = "Unable to find the help file Quillon.chm";
 
+// The help windows of one program (tests running side by side have theirs).
 struct HelpWindows {
+    DWORD process = 0;
     int count = 0;
     HWND first = nullptr;
 };
@@ -32,7 +34,9 @@ BOOL CALLBACK CountHelpWindow(HWND window, LPARAM data)
     wchar_t title[64]{};
     GetWindowTextW(window, title, 64);
     auto& found = *reinterpret_cast<HelpWindows*>(data);
-    if (std::wstring(title) == L"Quillon help" && IsWindowVisible(window)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (std::wstring(title) == L"Quillon help" && IsWindowVisible(window) && owner == found.process) {
         ++found.count;
         if (!found.first)
             found.first = window;
@@ -40,17 +44,18 @@ BOOL CALLBACK CountHelpWindow(HWND window, LPARAM data)
     return TRUE;
 }
 
-HelpWindows FindHelpWindows()
+HelpWindows FindHelpWindows(const QuillonSession& session)
 {
     HelpWindows found;
+    found.process = GetProcessId(session.process());
     EnumWindows(CountHelpWindow, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
-HWND WaitForHelpWindow(DWORD timeoutMs = 20000)
+HWND WaitForHelpWindow(const QuillonSession& session, DWORD timeoutMs = 20000)
 {
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        if (HWND window = FindHelpWindows().first)
+        if (HWND window = FindHelpWindows(session).first)
             return window;
         Sleep(50);
     }
@@ -62,27 +67,48 @@ fs::path HelpFile()
     return fs::path(L"" QUILLON_PROGRAM).parent_path() / "Quillon.chm";
 }
 
-// `Directory` of the product key set for one test, then taken away again.
+// `Directory` of the product key set for one test, then put back as it was.
 class StoredProgramFolder {
 public:
     explicit StoredProgramFolder(const std::string& folder)
     {
-        HKEY key = nullptr;
-        RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Veldmark\\Quillon", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr);
-        const std::wstring wide(folder.begin(), folder.end());
-        RegSetValueExW(key, L"Directory", 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
-                       static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
+        RegCreateKeyExW(HKEY_CURRENT_USER, kProductKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+        wchar_t previous[MAX_PATH * 2]{};
+        DWORD size = sizeof(previous) - sizeof(wchar_t);
+        hadValue_ = RegQueryValueExW(key_, L"Directory", nullptr, nullptr, reinterpret_cast<BYTE*>(previous), &size) ==
+                    ERROR_SUCCESS;
+        previous_ = previous;
+        set(std::wstring(folder.begin(), folder.end()));
     }
-    ~StoredProgramFolder() { RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Veldmark\\Quillon", L"Directory"); }
+    ~StoredProgramFolder()
+    {
+        if (hadValue_)
+            set(previous_);
+        else
+            RegDeleteValueW(key_, L"Directory");
+        RegCloseKey(key_);
+    }
 
 private:
-    StoredSettingsLock lock_;
+    static constexpr wchar_t kProductKey[] = L"Software\\Veldmark\\Quillon";
+
+    void set(const std::wstring& value)
+    {
+        RegSetValueExW(key_, L"Directory", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+
+    HKEY key_ = nullptr;
+    bool hadValue_ = false;
+    std::wstring previous_;
 };
 
+// Every test here holds the settings lock: one of them changes `Directory`,
+// which every Quillon started meanwhile would read.
 class HelpWindowTest : public ::testing::Test {
 protected:
+    StoredSettingsLock settingsLock_;
+
     void SetUp() override
     {
         if (!fs::exists(HelpFile()))
@@ -94,9 +120,8 @@ TEST_F(HelpWindowTest, F1OpensTheHelpAndASecondF1BringsItBack)
 {
     QuillonSession session;
     ASSERT_TRUE(session.send("key " + std::to_string(kKeyF1)));
-    HWND help = WaitForHelpWindow();
+    HWND help = WaitForHelpWindow(session);
     ASSERT_TRUE(help) << "no window titled \"Quillon help\"";
-    SaveWindowPicture(help, "help-window.bmp");
 
     SetForegroundWindow(session.window());
     ShowWindow(help, SW_MINIMIZE);
@@ -107,19 +132,8 @@ TEST_F(HelpWindowTest, F1OpensTheHelpAndASecondF1BringsItBack)
         front = !IsIconic(help) && IsWindowVisible(help);
     }
     EXPECT_TRUE(front) << "the minimised help window was not restored";
-    EXPECT_EQ(FindHelpWindows().count, 1) << "a second help window opened";
+    EXPECT_EQ(FindHelpWindows(session).count, 1) << "a second help window opened";
     EXPECT_TRUE(session.state().messages.empty());
-}
-
-// Help windows go with the process that opened them.
-bool NoHelpWindowLeft(DWORD timeoutMs = 10000)
-{
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        if (FindHelpWindows().count == 0)
-            return true;
-        Sleep(50);
-    }
-    return false;
 }
 
 struct OwnedDialog {
@@ -148,15 +162,13 @@ HWND FolderOptionsWindow(DWORD process)
 
 TEST_F(HelpWindowTest, SystemMenuOpensTheHelp)
 {
-    ASSERT_TRUE(NoHelpWindowLeft());
     QuillonSession session;
     ASSERT_TRUE(session.send("syscommand " + std::to_string(kSystemMenuHelp)));
-    EXPECT_TRUE(WaitForHelpWindow()) << "the system menu's Help opened nothing";
+    EXPECT_TRUE(WaitForHelpWindow(session)) << "the system menu's Help opened nothing";
 }
 
 TEST_F(HelpWindowTest, FolderOptionsHelpButtonOpensTheHelp)
 {
-    ASSERT_TRUE(NoHelpWindowLeft());
     QuillonSession session;
     ASSERT_TRUE(session.send("press " + std::to_string(kFolderOptionsButton)));
     HWND options = nullptr;
@@ -167,12 +179,11 @@ TEST_F(HelpWindowTest, FolderOptionsHelpButtonOpensTheHelp)
     ASSERT_TRUE(options) << "the folder options window did not open";
     PostMessageW(options, WM_COMMAND, MAKEWPARAM(kFolderOptionsHelp, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(options, kFolderOptionsHelp)));
-    EXPECT_TRUE(WaitForHelpWindow()) << "the help button opened nothing";
+    EXPECT_TRUE(WaitForHelpWindow(session)) << "the help button opened nothing";
 }
 
 TEST_F(HelpWindowTest, MissingHelpFileIsTold)
 {
-    ASSERT_TRUE(NoHelpWindowLeft());
     TempDir emptyFolder;
     StoredProgramFolder folder(Utf8(emptyFolder.path()));
     QuillonSession session;
@@ -180,7 +191,7 @@ TEST_F(HelpWindowTest, MissingHelpFileIsTold)
     ASSERT_TRUE(session.waitUntil([](const ProgramState& state) { return !state.messages.empty(); }, 10000));
     EXPECT_EQ(session.state().messages.back().second, kMissingHelp);
     Sleep(500);
-    EXPECT_EQ(FindHelpWindows().count, 0);
+    EXPECT_EQ(FindHelpWindows(session).count, 0);
 }
 
 }
