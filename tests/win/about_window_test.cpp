@@ -126,5 +126,14 @@ TEST_F(AboutWindowTest, EscClosesItAndItReopensWhereItWasClosed)
                                                  << reopened.bottom - reopened.top;
 }
 
+TEST_F(AboutWindowTest, ClosingTheProgramClosesTheAboutWindow)
+{
+    HWND about = open();
+    ASSERT_TRUE(about);
+    ASSERT_TRUE(session_->send("close"));
+    EXPECT_EQ(session_->waitForExit(), 0) << "the program did not end with its about window open";
+    EXPECT_FALSE(IsWindow(about));
+}
+
 }
 }

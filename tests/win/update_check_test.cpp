@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wininet.h>
+
 #include <chrono>
 
 namespace quillon::test {
@@ -139,6 +141,19 @@ TEST(UpdateCheckWindow, NoServerListening)
     StoredUpdateSettings stored(0, std::nullopt);
     SessionAt session(LoopbackWebServer::SiteWithoutListener());
     EXPECT_EQ(LastMessage(CheckNow(*session)), kServerFailed);
+}
+
+TEST(UpdateCheckWindow, NoConnectionIsTold)
+{
+    DWORD connection = 0;
+    if (InternetGetConnectedState(&connection, 0))
+        GTEST_SKIP() << "this system reports an internet connection (Wine always reports one), so the "
+                        "no-connection message cannot be brought about";
+    StoredUpdateSettings stored(0, std::nullopt);
+    LoopbackWebServer server(200, "2.1");
+    SessionAt session(server.site());
+    EXPECT_EQ(LastMessage(CheckNow(*session)), "Unable to connect to the internet.");
+    EXPECT_EQ(server.requests(), 0);
 }
 
 TEST(UpdateCheckWindow, WeeklyCheckWaitsForSevenDays)
