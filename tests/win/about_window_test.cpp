@@ -135,5 +135,47 @@ TEST_F(AboutWindowTest, ClosingTheProgramClosesTheAboutWindow)
     EXPECT_FALSE(IsWindow(about));
 }
 
+// The colour on screen at a blank place of the release notes: the right end
+// of their first line.
+COLORREF NotesBackground(HWND notes)
+{
+    RECT client{};
+    GetClientRect(notes, &client);
+    POINT place{client.right - 12, 4};
+    ClientToScreen(notes, &place);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, place.x, place.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+TEST_F(AboutWindowTest, CtrlJRecoloursTheReleaseNotes)
+{
+    HWND about = open();
+    ASSERT_TRUE(about);
+    HWND notes = GetDlgItem(about, kNotes);
+    Sleep(300);
+    const COLORREF before = NotesBackground(notes);
+    if (GetForegroundWindow() != about)
+        GTEST_SKIP() << "the about window did not get the keyboard here, so typed keys cannot reach it";
+    INPUT keys[4]{};
+    for (INPUT& key : keys)
+        key.type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = VK_CONTROL;
+    keys[1].ki.wVk = 'J';
+    keys[2].ki.wVk = 'J';
+    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    keys[3].ki.wVk = VK_CONTROL;
+    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(4, keys, sizeof(INPUT)), 4u);
+    COLORREF after = before;
+    for (DWORD waited = 0; waited < 5000 && after == before; waited += 50) {
+        Sleep(50);
+        after = NotesBackground(notes);
+    }
+    EXPECT_NE(after, before) << "Ctrl+J left the release notes' colours";
+    EXPECT_TRUE(SaveWindowPicture(about, "about-window-ctrl-j.bmp"));
+}
+
 }
 }
