@@ -58,16 +58,22 @@ void UpdateCheck::CheckForUpdateNow()
 {
     if (busy_())
         return;
-    HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     settings_.LastUpdateCheck = settings::OleDateTime::now();
     const VersionAnswer answer = FetchVersionFile(update::VersionFileUrl(WebAccess::instance().site()));
-    SetCursor(previous ? previous : LoadCursorW(nullptr, IDC_ARROW));
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    tellManualResult(answer);
     ++manualChecksDone_;
+}
+
+void UpdateCheck::tellManualResult(const VersionAnswer& answer)
+{
     MessageBoxes& boxes = MessageBoxes::instance();
     if (answer.outcome == VersionAnswer::Outcome::NotConnected) {
         boxes.show(window_, "Unable to connect to the internet.", kCaption, MB_OK | MB_ICONERROR);
         return;
     }
+    // A failed fetch and an answer that names no version are both the server's failure.
     const update::VersionVerdict verdict =
         answer.outcome == VersionAnswer::Outcome::Answered ? Verdict(answer) : update::VersionVerdict::NoVersion;
     if (verdict == update::VersionVerdict::Newer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/update/version_fetch.h"
 #include "settings/settings_record.h"
 
 #include <windows.h>
@@ -37,6 +38,8 @@ public:
     int manualChecksDone() const { return manualChecksDone_; }
 
 private:
+    void tellManualResult(const VersionAnswer& answer);
+
     HWND window_;
     settings::SettingsRecord& settings_;
     std::function<bool()> busy_;

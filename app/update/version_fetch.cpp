@@ -85,6 +85,9 @@ VersionAnswer FetchOnce(const std::string& url)
 
 VersionAnswer FetchVersionFile(const std::string& url)
 {
+    // No web site (a test run that names none): nothing is asked of anyone.
+    if (url.find("://") == std::string::npos)
+        return VersionAnswer{};
     // The fetch runs on a thread of its own so that the wait is bounded; one
     // that is given up ends on its own later, holding nothing but its copies.
     auto promise = std::make_shared<std::promise<VersionAnswer>>();
