@@ -1,5 +1,6 @@
 #include "app/folder_options/folder_options_window.h"
 
+#include "app/help/show_help.h"
 #include "app/res/resource.h"
 
 namespace quillon::app {
@@ -76,6 +77,10 @@ bool FolderOptionsWindow::onCommand(int id, int code, HWND)
 {
     if (id == IDCANCEL) {
         hide();
+        return true;
+    }
+    if (id == IDC_FOLDER_OPTIONS_HELP && code == BN_CLICKED) {
+        ShowHelp(hwnd_, "Folder options.htm");
         return true;
     }
     int32_t* setting = settingOf(id);

@@ -1,10 +1,13 @@
 #include "app/main_window/main_window.h"
 
+#include "app/about/about_window.h"
 #include "app/folder_options/folder_options_window.h"
+#include "app/help/show_help.h"
 #include "app/main_window/drop_target.h"
 #include "app/main_window/item_picker.h"
 #include "app/main_window/test_control.h"
 #include "app/res/resource.h"
+#include "app/update/update_check.h"
 #include "app/win/message_box.h"
 #include "app/win/saved_placement.h"
 #include "core/add_items.h"
@@ -148,6 +151,8 @@ bool MainWindow::onInit()
         tray_.icon().setHiddenStart();
     dropTarget_ = std::make_unique<DropTarget>(*this, item(IDC_JOB_LIST));
     RegisterDragDrop(hwnd_, dropTarget_.get());
+    updateCheck_ = std::make_unique<UpdateCheck>(hwnd_, settings_, [this] { return driver_.busy(); });
+    updateCheck_->StartUpdateThread();
 
     loadButtons();
     jobList_.createColumns(ColumnWidths(settings_.ColumnSize));
@@ -398,6 +403,7 @@ bool MainWindow::onCommand(int id, int code, HWND)
 
 void MainWindow::exitRoutine()
 {
+    CloseAboutWindow();
     if (folderOptions_)
         folderOptions_->hide();
     if (list_.idle()) {
@@ -510,7 +516,7 @@ bool MainWindow::onKey(int virtualKey, bool control)
         tray_.summarize();
         tray_.hideWindow();
         return true;
-    case KeyCommand::Help: return false;
+    case KeyCommand::Help: ShowHelp(hwnd_, ""); return true;
     }
     return false;
 }
@@ -553,6 +559,8 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
         showQueuedMessage(static_cast<int>(wParam));
         return 0;
     }
+    if (updateCheck_ && updateCheck_->onMessage(message, wParam, lParam))
+        return 0;
     if (message == passwordNoticeMessage_ && message != 0) {
         MessageBoxes::instance().show(hwnd_, settings::UnreadablePasswordsNotice(settings_.unreadablePasswords.size()),
                                       "Quillon", MB_OK | MB_ICONWARNING);
@@ -607,8 +615,15 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
         return std::nullopt;
     }
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == IDM_ABOUT || (wParam & 0xFFF0) == IDM_HELP)
+        // Our own entries are not multiples of 16: their number is compared whole.
+        if (wParam == IDM_ABOUT) {
+            ShowAbout(hwnd_);
             return 0;
+        }
+        if (wParam == IDM_HELP) {
+            ShowHelp(hwnd_, "");
+            return 0;
+        }
         return std::nullopt;
     case WM_CONTEXTMENU:
         if (reinterpret_cast<HWND>(wParam) == jobList_.hwnd() && lParam == -1) {
@@ -621,6 +636,7 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
         menus_.end();
         KillTimer(hwnd_, kProgressTimer);
         tray_.detach();
+        CloseHelpWindows();
         savePlacement();
         RevokeDragDrop(hwnd_);
         return std::nullopt;

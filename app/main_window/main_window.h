@@ -27,6 +27,7 @@ namespace quillon::app {
 class DropTarget;
 class FolderOptionsWindow;
 class TestControl;
+class UpdateCheck;
 
 // What start-up hands the main window: the raw arguments of a command.
 struct StartCommand {
@@ -79,6 +80,8 @@ public:
     CReportWindows& reports() { return reports_; }
     void addPaths(const std::string& keyword, const std::vector<std::string>& paths);
     void pressButton(int id);
+    // The update check, also for the options' "Check for update" button.
+    UpdateCheck& updateCheck() { return *updateCheck_; }
 
 protected:
     bool onInit() override;
@@ -122,6 +125,7 @@ private:
     std::unique_ptr<DropTarget> dropTarget_;
     std::unique_ptr<FolderOptionsWindow> folderOptions_;
     std::unique_ptr<TestControl> testControl_;
+    std::unique_ptr<UpdateCheck> updateCheck_;
     ListMenus menus_{list_, settings_};
     CReportWindows reports_{*this};
 

@@ -1,7 +1,9 @@
 #include "app/main_window/test_control.h"
 
 #include "app/main_window/main_window.h"
+#include "app/update/update_check.h"
 #include "app/win/message_box.h"
+#include "app/win/web_access.h"
 #include "core/add_items.h"
 #include "core/launch/launch_request.h"
 #include "platform/text.h"
@@ -46,6 +48,11 @@ std::unique_ptr<TestControl> TestControl::FromEnvironment(MainWindow& window)
     if (length == 0 || length >= std::size(path))
         return nullptr;
     MessageBoxes::instance().recordOnly(IDNO);
+    // The test's own web server, or no site at all: a test never reaches out.
+    wchar_t site[256];
+    const DWORD siteLength = GetEnvironmentVariableW(L"QUILLON_TEST_WEB_SITE", site, static_cast<DWORD>(std::size(site)));
+    WebAccess::instance().forTests(
+        siteLength < std::size(site) ? platform::toUtf8(std::wstring_view(site, siteLength)) : std::string());
     return std::unique_ptr<TestControl>(new TestControl(window, platform::toUtf8(std::wstring_view(path, length))));
 }
 
@@ -69,6 +76,10 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
         else
             MessageBoxes::instance().setAnswer(argument == "yes" ? IDYES : IDNO);
     } else if (handleListCommand(verb, Numbers(argument))) {
+    } else if (verb == "checkupdate") {
+        window_.updateCheck().postCheckNow();
+    } else if (verb == "syscommand") {
+        PostMessageW(window_.hwnd(), WM_SYSCOMMAND, static_cast<WPARAM>(std::stoi(argument)), 0);
     } else if (verb == "close") {
         PostMessageW(window_.hwnd(), WM_CLOSE, 0, 0);
     } else {
@@ -162,6 +173,11 @@ void TestControl::writeState() const
         out << '\t' << width;
     out << '\n';
     out << TrayStateLine(window_.tray());
+    const UpdateCheck& update = window_.updateCheck();
+    out << "update\t" << update.automaticChecksDone() << '\t' << update.manualChecksDone() << '\t'
+        << list.settings().LastUpdateCheck.format() << '\n';
+    for (const std::string& address : WebAccess::instance().opened())
+        out << "opened\t" << Field(address) << '\n';
     for (const MessageRecord& message : MessageBoxes::instance().recorded())
         out << "message\t" << Field(message.caption) << '\t' << Field(message.text) << '\n';
     const std::string temporary = stateFile_ + ".part";

@@ -25,7 +25,9 @@ public:
     bool accepts(const COPYDATASTRUCT& data) const { return data.dwData == kCopyDataType; }
     // "state" writes the state file; "press <id>", "drop <path>*<path>*",
     // "select <row> <row>...",
-    // "answer yes|no" and "close" act on the window.
+    // "answer yes|no", "checkupdate" (the manual update check, posted),
+    // "syscommand <id>" (posted) and "close" act on the window. Web
+    // addresses go to QUILLON_TEST_WEB_SITE, and are recorded, not opened.
     bool handle(const COPYDATASTRUCT& data);
 
 private:

@@ -51,6 +51,9 @@ INT_PTR CALLBACK Dialog::procedure(HWND window, UINT message, WPARAM wParam, LPA
     if (message == WM_COMMAND && self->onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)))
         return TRUE;
     if (const std::optional<INT_PTR> handled = self->onMessage(message, wParam, lParam)) {
+        // A control's colours are the procedure's own answer, not a message result.
+        if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
+            return *handled;
         SetWindowLongPtrW(window, DWLP_MSGRESULT, *handled);
         return TRUE;
     }

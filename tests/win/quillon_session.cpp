@@ -204,6 +204,11 @@ ProgramState QuillonSession::state() const
         else if (fields[0] == "reportline" && fields.size() > 2)
             (fields[1] == "error" ? state.errorReport : state.cleanupReport)
                 .lines.emplace_back(std::stoi(fields[2]), fields.size() > 3 ? fields[3] : std::string());
+        else if (fields[0] == "update" && fields.size() > 3)
+            state.automaticUpdateChecks = std::stoi(fields[1]), state.manualUpdateChecks = std::stoi(fields[2]),
+            state.lastUpdateCheck = fields[3];
+        else if (fields[0] == "opened" && fields.size() > 1)
+            state.opened.push_back(fields[1]);
         else if (fields[0] == "tray" && fields.size() > 7)
             state.tray = {fields[1] == "1", std::stoi(fields[2]), std::stoi(fields[3]), fields[4],
                           fields[5] == "1", std::stoi(fields[6]), std::stoi(fields[7])};

@@ -57,6 +57,10 @@ struct ProgramState {
     std::vector<int> columns;                        // the job list's column widths
     ReportState errorReport;
     ReportState cleanupReport;
+    int automaticUpdateChecks = 0;                   // update checks that have ended
+    int manualUpdateChecks = 0;
+    std::string lastUpdateCheck;                     // as the settings hold it
+    std::vector<std::string> opened;                 // web addresses opened
 
     bool buttonEnabled(int id) const;
     bool hasInfo(int kind, const std::string& part) const;
