@@ -4,7 +4,7 @@
 ;
 ; Built by the win64 build (target quillon_setup), which passes:
 ;   VERSION, OUT_FILE, PROGRAM_EXE, MODULE64, MODULE32, REGTOOL, ICON,
-;   GUARD_WORD, CLASS_ID, MAIN_WINDOW_CLASS, and HELP_FILE when one is built.
+;   GUARD_WORD, CLASS_ID, MAIN_WINDOW_CLASS, HELP_FILE.
 ;
 ; Silent use:  setup /S [/D=folder]    uninstall /S [/RemoveSettings]
 
@@ -138,9 +138,7 @@ Section "Quillon" SecProgram
   Call MoveAsideIfLoaded
   File "/oname=mavorn64.dll" "${MODULE64}"
   File "/oname=mavorn.dll" "${MODULE32}"
-!ifdef HELP_FILE
   File "/oname=Quillon.chm" "${HELP_FILE}"
-!endif
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
   ; Where the program and the extension find Quillon.exe and its help.

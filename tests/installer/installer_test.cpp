@@ -39,7 +39,7 @@ constexpr DWORD kProgramTimeoutMs = 120000;
 
 const fs::path kProgramFolder = L"" QUILLON_INSTALL_FOLDER;
 const std::vector<std::wstring> kInstalledFiles = {L"Quillon.exe", L"mavorn64.dll", L"mavorn.dll",
-                                                   L"regmenu64.exe", L"Uninstall.exe"};
+                                                   L"regmenu64.exe", L"Quillon.chm", L"Uninstall.exe"};
 
 // A value of a local-machine key in one registry view, or nothing.
 template <typename Value>
