@@ -4,6 +4,7 @@
 #include "app/main_window/drop_target.h"
 #include "app/main_window/item_picker.h"
 #include "app/main_window/test_control.h"
+#include "app/presets/preset_manager_dialog.h"
 #include "app/res/resource.h"
 #include "app/win/message_box.h"
 #include "app/win/saved_placement.h"
@@ -347,6 +348,16 @@ void MainWindow::showFolderOptions()
     folderOptions_->show(hwnd_);
 }
 
+void MainWindow::showPresetManager()
+{
+    if (!presetManager_)
+        presetManager_ = std::make_unique<CPresetsDlg>(settings_, list_);
+    presetManager_->show(hwnd_, jobList_.statusImages(), [this] {
+        InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
+        settings::SavePresets(platform::userRegistry(), settings_.presets);
+    });
+}
+
 bool MainWindow::onCommand(int id, int code, HWND)
 {
     if (code != BN_CLICKED && code != 0 && code != 1)
@@ -375,6 +386,7 @@ bool MainWindow::onCommand(int id, int code, HWND)
         }
         return true;
     case IDC_FOLDER_OPTIONS: showFolderOptions(); return true;
+    case IDC_PRESETS: showPresetManager(); return true;
     case IDC_PAUSE:
         EnableWindow(item(IDC_PAUSE), FALSE);
         driver_.Pause();
@@ -396,6 +408,12 @@ void MainWindow::exitRoutine()
 {
     if (folderOptions_)
         folderOptions_->hide();
+    // The manager's loop runs below this call: it ends first, then the exit comes again.
+    if (presetManager_ && presetManager_->isOpen()) {
+        presetManager_->end();
+        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return;
+    }
     if (list_.idle()) {
         tray_.icon().removeAtExit();
         saveSettings();

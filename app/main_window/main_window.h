@@ -24,6 +24,7 @@
 namespace quillon::app {
 
 class DropTarget;
+class CPresetsDlg;
 class FolderOptionsWindow;
 class TestControl;
 
@@ -75,6 +76,8 @@ public:
     InfoBox& infoBox() { return infoBox_; }
     Driver& driver() { return driver_; }
     const ListMenus& menus() const { return menus_; }
+    // Null until the preset manager has been opened once.
+    CPresetsDlg* presetManager() { return presetManager_.get(); }
     void addPaths(const std::string& keyword, const std::vector<std::string>& paths);
     void pressButton(int id);
 
@@ -101,6 +104,7 @@ private:
     void addFromPicker(bool folders);
     void onDoubleClick(int row);
     void showFolderOptions();
+    void showPresetManager();
     void showQueuedMessage(int which);
     bool showRestrictedLines() const;
     bool startMinimized() const;
@@ -119,6 +123,7 @@ private:
     std::array<PictureButton, 11> buttons_;
     std::unique_ptr<DropTarget> dropTarget_;
     std::unique_ptr<FolderOptionsWindow> folderOptions_;
+    std::unique_ptr<CPresetsDlg> presetManager_;
     std::unique_ptr<TestControl> testControl_;
     ListMenus menus_{list_, settings_};
 

@@ -1,6 +1,7 @@
 #include "app/main_window/test_control.h"
 
 #include "app/main_window/main_window.h"
+#include "app/presets/preset_manager_dialog.h"
 #include "app/win/message_box.h"
 #include "core/add_items.h"
 #include "core/launch/launch_request.h"
@@ -68,6 +69,9 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
             MessageBoxes::instance().holdNextQuestion();
         else
             MessageBoxes::instance().setAnswer(argument == "yes" ? IDYES : IDNO);
+    } else if (verb == "presetselect") {
+        if (CPresetsDlg* manager = window_.presetManager())
+            manager->selectLine(std::stoi(argument));
     } else if (handleListCommand(verb, Numbers(argument))) {
     } else if (verb == "close") {
         PostMessageW(window_.hwnd(), WM_CLOSE, 0, 0);
@@ -82,11 +86,26 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
 void TestControl::writeOpenMenus(std::ostream& out) const
 {
     int level = 0;
-    for (const PopupMenu* menu = window_.menus().openMenu(); menu && menu->isOpen(); menu = menu->openSubmenu()) {
+    const PopupMenu* top = window_.menus().openMenu();
+    if (!top && window_.presetManager())
+        top = window_.presetManager()->editor().openMenu();
+    for (const PopupMenu* menu = top; menu && menu->isOpen(); menu = menu->openSubmenu()) {
         out << "menu\t" << level << '\t' << reinterpret_cast<std::uintptr_t>(menu->hwnd()) << '\n';
         for (const menus::PopupItem& item : menu->layout().items)
             out << "item\t" << level << '\t' << item.flags << '\t' << item.top << '\t' << Field(item.text) << '\n';
         ++level;
+    }
+}
+
+// "presets", open, selected line; then one "preset" line per line of its list.
+void TestControl::writePresetManager(std::ostream& out) const
+{
+    CPresetsDlg* manager = window_.presetManager();
+    out << "presets\t" << (manager && manager->isOpen() ? 1 : 0) << '\t' << (manager ? manager->selectedLine() : -1)
+        << '\n';
+    if (manager) {
+        for (const std::string& line : manager->lines())
+            out << "preset\t" << Field(line) << '\n';
     }
 }
 
@@ -139,6 +158,7 @@ void TestControl::writeState() const
         out << "info\t" << line->kind << '\t' << Field(line->text) << '\n';
     }
     writeOpenMenus(out);
+    writePresetManager(out);
     out << "header\t" << list.settings().TestForAll << '\t' << list.settings().CleanupForAll << '\n';
     out << "tip\t" << Field(window_.jobListControl().shownTip()) << '\n';
     out << "columns";

@@ -25,13 +25,14 @@ public:
     bool accepts(const COPYDATASTRUCT& data) const { return data.dwData == kCopyDataType; }
     // "state" writes the state file; "press <id>", "drop <path>*<path>*",
     // "select <row> <row>...",
-    // "answer yes|no" and "close" act on the window.
+    // "answer yes|no", "presetselect <line>" and "close" act on the window.
     bool handle(const COPYDATASTRUCT& data);
 
 private:
     TestControl(MainWindow& window, std::string stateFile) : window_(window), stateFile_(std::move(stateFile)) {}
     void writeState() const;
     void writeOpenMenus(std::ostream& out) const;
+    void writePresetManager(std::ostream& out) const;
     bool handleListCommand(const std::string& verb, const std::vector<int>& numbers);
 
     MainWindow& window_;

@@ -47,6 +47,9 @@ struct ProgramState {
     std::vector<OpenMenu> menus;                     // the open menu chain, top level first
     std::string tip;                                 // the job list's cell tooltip showing
     std::vector<int> columns;                        // the job list's column widths
+    bool presetManagerOpen = false;                  // until the presets are saved after it closed
+    int presetSelected = -1;                         // the manager's selected line
+    std::vector<std::string> presetLines;            // the manager's list
 
     bool buttonEnabled(int id) const;
     bool hasInfo(int kind, const std::string& part) const;
