@@ -189,10 +189,15 @@ protected:
         return quillon.send("presetselect " + std::to_string(line)) &&
                quillon.waitUntil([line](const ProgramState& s) { return s.presetSelected == line; }, 5000);
     }
+    // The last message box's text, with its line breaks back: the state
+    // file writes each of "\r" and "\n" as a blank.
     static std::string lastMessage(const QuillonSession& quillon)
     {
         const ProgramState state = quillon.state();
-        return state.messages.empty() ? std::string() : state.messages.back().second;
+        std::string text = state.messages.empty() ? std::string() : state.messages.back().second;
+        if (const std::size_t breakAt = text.find("  "); breakAt != std::string::npos)
+            text.replace(breakAt, 2, "\r\n");
+        return text;
     }
     static std::size_t messageCount(const QuillonSession& quillon) { return quillon.state().messages.size(); }
     // Save, refused with `message`: the editor stays open.
@@ -411,6 +416,9 @@ TEST_F(PresetsTest, TestCascadeAndTheExtractToMenuInTheEditor)
     const OpenMenu::Item* same = state.menus.front().find("Extract to same folder");
     ASSERT_NE(same, nullptr);
     const LPARAM onSame = MAKELPARAM(30, same->top + 8);
+    POINT pointer{30, same->top + 8};
+    ClientToScreen(state.menus.front().window, &pointer);
+    SetCursorPos(pointer.x, pointer.y);
     DWORD_PTR result = 0;
     SendMessageTimeoutW(state.menus.front().window, WM_MOUSEMOVE, 0, onSame, SMTO_BLOCK, 5000, &result);
     RedrawWindow(state.menus.front().window, nullptr, nullptr, RDW_UPDATENOW);
