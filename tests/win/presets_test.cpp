@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using settings::CPresets;
 
 constexpr int kPresetsButton = 1054;
-constexpr int kNew = 1096, kEdit = 1097, kDelete = 1098, kUp = 1099, kDown = 1100;
+constexpr int kNew = 1096, kEdit = 1097, kDelete = 1098, kUp = 1099, kDown = 1100, kList = 1101;
 constexpr int kName = 1091, kExtractTo = 1092, kSave = 1089, kCancel = 1090;
 constexpr int kKeepFolder = 1082, kKeepSubtitles = 1083, kKeepCovers = 1084, kTest = 1085, kKeepNfo = 1086,
               kKeepSample = 1087, kCleanUp = 1088, kRun = 1093, kShowInExplorer = 1094;
@@ -233,6 +233,7 @@ TEST_F(PresetsTest, CreatedRefusedRenamedMovedAndDeletedWithTheRegistryAfterEach
     ASSERT_NE(editor, nullptr) << "no editor for a new preset";
     EXPECT_EQ(Text(editor, kName), "");
     EXPECT_EQ(Text(editor, kExtractTo), "");
+    EXPECT_EQ(SendMessageW(GetDlgItem(editor, kName), EM_GETLIMITTEXT, 0, 0), 40) << "a name has 40 characters at most";
     SetText(editor, kName, "Anime 1080p");
     Click(editor, kCleanUp);
     Press(editor, kSave);
@@ -280,10 +281,12 @@ TEST_F(PresetsTest, CreatedRefusedRenamedMovedAndDeletedWithTheRegistryAfterEach
     SetText(editor, kName, "Movies to Server");
     Press(editor, kSave);
     ASSERT_TRUE(WaitUntilGone(editor));
+    // A double click on a line edits the selected preset too.
     ASSERT_TRUE(select(quillon, 1));
-    Press(manager, kEdit);
+    PostMessageW(GetDlgItem(manager, kList), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(40, 25));
     editor = WaitForWindow(quillon.process(), L"Edit preset");
-    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, nullptr) << "no editor after a double click";
+    EXPECT_EQ(Text(editor, kName), "Series 720p");
     SetText(editor, kName, "SERIES 720p");
     Press(editor, kSave);
     ASSERT_TRUE(WaitUntilGone(editor)) << "its own name in another case is accepted";
@@ -438,6 +441,24 @@ TEST_F(PresetsTest, TestCascadeAndTheExtractToMenuInTheEditor)
     EXPECT_EQ(stored[0], expected);
     ASSERT_TRUE(quillon.send("close"));
     EXPECT_EQ(quillon.waitForExit(), 0);
+}
+
+TEST_F(PresetsTest, ClosingTheProgramWithBothDialogsOpenEndsThemFirst)
+{
+    StoreSettings({Preset("Movies to NAS", "D:\\Movies"), Preset(std::string(45, 'x'), "D:\\Long")});
+    QuillonSession quillon;
+    ASSERT_NE(quillon.window(), nullptr);
+    HWND manager = openManager(quillon);
+    ASSERT_NE(manager, nullptr);
+    Press(manager, kNew);
+    HWND editor = WaitForWindow(quillon.process(), L"New preset");
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, kName, "Never saved");
+
+    ASSERT_TRUE(quillon.send("close"));
+    EXPECT_EQ(quillon.waitForExit(), 0) << "the program ends by itself";
+    EXPECT_EQ(NamesOf(StoredPresets()), (std::vector<std::string>{"Movies to NAS"}))
+        << "the editor ends without saving; the list the manager pruned is saved";
 }
 
 }
