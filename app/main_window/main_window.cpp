@@ -408,7 +408,8 @@ void MainWindow::exitRoutine()
 {
     if (folderOptions_)
         folderOptions_->hide();
-    // The manager's loop runs below this call: it ends first, then the exit comes again.
+    // The modal loops of the preset dialogs run below this call: they end
+    // first, and the close comes again once they have returned.
     if (presetManager_ && presetManager_->isOpen()) {
         presetManager_->end();
         PostMessageW(hwnd_, WM_CLOSE, 0, 0);
