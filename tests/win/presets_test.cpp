@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace quillon::test {
 namespace {
@@ -459,6 +460,49 @@ TEST_F(PresetsTest, ClosingTheProgramWithBothDialogsOpenEndsThemFirst)
     EXPECT_EQ(quillon.waitForExit(), 0) << "the program ends by itself";
     EXPECT_EQ(NamesOf(StoredPresets()), (std::vector<std::string>{"Movies to NAS"}))
         << "the editor ends without saving; the list the manager pruned is saved";
+}
+
+// A list file as the context-menu extension writes it: every path followed by "*".
+fs::path ListFile(const fs::path& folder, const std::string& name, const std::vector<fs::path>& paths)
+{
+    const fs::path list = folder / name;
+    std::ofstream out(list, std::ios::binary);
+    for (const fs::path& path : paths)
+        out << Utf8(path) << '*';
+    return list;
+}
+
+TEST_F(PresetsTest, DeletingAPresetDetachesOnlyTheRowsThatUseIt)
+{
+    TempDir dir;
+    std::vector<fs::path> releases;
+    for (const char* name : {"Movie.2010.720p-GRP", "Old.Show.S01E01-GRP", "Docu.2021.1080p-GRP"}) {
+        releases.push_back(dir.path() / name);
+        fs::create_directories(releases.back());
+    }
+    StoreSettings({Preset("Movies to NAS", "D:\\Movies"), Preset("Series 720p", "D:\\Series"),
+                   Preset("Docs", "D:\\Docs")});
+    QuillonSession quillon({L"?Preset2?", ListFile(dir.path(), "first.txt", {releases[0], releases[1]}).wstring()});
+    ASSERT_NE(quillon.window(), nullptr);
+    ASSERT_EQ(RunQuillonToEnd({L"?Preset3?", ListFile(dir.path(), "second.txt", {releases[2]}).wstring()}), 0);
+    ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.rows.size() == 3; }, 10000))
+        << quillon.state().describe();
+    const auto presetsOfRows = [&quillon] {
+        std::vector<std::string> indexes;
+        for (const std::vector<std::string>& row : quillon.state().rows)
+            indexes.push_back(row[4]);
+        return indexes;
+    };
+    ASSERT_EQ(presetsOfRows(), (std::vector<std::string>{"1", "1", "2"}));
+
+    HWND manager = openManager(quillon);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(select(quillon, 1));
+    PressAndWait(manager, kDelete);
+    EXPECT_EQ(presetsOfRows(), (std::vector<std::string>{"-1", "-1", "2"}))
+        << "the third row keeps its position, which now names no preset";
+    ASSERT_TRUE(closeManager(quillon, manager));
+    EXPECT_EQ(NamesOf(StoredPresets()), (std::vector<std::string>{"Movies to NAS", "Docs"}));
 }
 
 }
