@@ -408,6 +408,12 @@ TEST_F(PresetsTest, TestCascadeAndTheExtractToMenuInTheEditor)
 
     // A right press in the editor opens the extract-to menu.
     Click(editor, kKeepSubtitles);
+    // The pointer waits where "Extract to same folder" will be (the third
+    // entry of a menu opened at the press), so no move of the real pointer
+    // hovers another entry.
+    POINT press{30, 8};
+    ClientToScreen(editor, &press);
+    SetCursorPos(press.x + 30, press.y + 3 + 2 * 17 + 8);
     PostMessageW(editor, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 8));
     ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.menus.size() == 1; }, 10000))
         << "no menu opened";
