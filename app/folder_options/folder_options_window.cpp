@@ -51,6 +51,7 @@ bool FolderOptionsWindow::onInit()
     for (const KeepOption& option : kOptions)
         tooltips_.add(item(option.id), option.tooltip);
     tooltips_.add(item(IDC_FOLDER_OPTIONS_HELP), "Show help");
+    help_.attach(item(IDC_FOLDER_OPTIONS_HELP));
     showSettings();
     return true;
 }
@@ -92,9 +93,14 @@ bool FolderOptionsWindow::onCommand(int id, int code, HWND)
     return true;
 }
 
-std::optional<INT_PTR> FolderOptionsWindow::onMessage(UINT message, WPARAM wParam, LPARAM)
+std::optional<INT_PTR> FolderOptionsWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_DRAWITEM:
+        if (reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem != help_.hwnd())
+            return std::nullopt;
+        help_.draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE)
             hide();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/win/dialog.h"
+#include "app/win/round_help_button.h"
 #include "app/win/tooltips.h"
 #include "settings/settings_record.h"
 
@@ -32,6 +33,7 @@ private:
     settings::SettingsRecord& settings_;
     std::function<void()> extractToChanged_;
     Tooltips tooltips_;
+    RoundHelpButton help_;
 };
 
 }

@@ -6,6 +6,7 @@
 #include "app/main_window/drop_target.h"
 #include "app/main_window/item_picker.h"
 #include "app/main_window/test_control.h"
+#include "app/presets/preset_manager_dialog.h"
 #include "app/res/resource.h"
 #include "app/update/update_check.h"
 #include "app/win/message_box.h"
@@ -356,6 +357,16 @@ void MainWindow::showFolderOptions()
     folderOptions_->show(hwnd_);
 }
 
+void MainWindow::showPresetManager()
+{
+    if (!presetManager_)
+        presetManager_ = std::make_unique<CPresetsDlg>(settings_, list_);
+    presetManager_->show(hwnd_, jobList_.statusImages(), [this] {
+        InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
+        settings::SavePresets(platform::userRegistry(), settings_.presets);
+    });
+}
+
 bool MainWindow::onCommand(int id, int code, HWND)
 {
     if (code != BN_CLICKED && code != 0 && code != 1)
@@ -384,6 +395,7 @@ bool MainWindow::onCommand(int id, int code, HWND)
         }
         return true;
     case IDC_FOLDER_OPTIONS: showFolderOptions(); return true;
+    case IDC_PRESETS: showPresetManager(); return true;
     case IDC_PAUSE:
         EnableWindow(item(IDC_PAUSE), FALSE);
         driver_.Pause();
@@ -406,6 +418,13 @@ void MainWindow::exitRoutine()
     CloseAboutWindow();
     if (folderOptions_)
         folderOptions_->hide();
+    // The modal loops of the preset dialogs run below this call: they end
+    // first, and the close comes again once they have returned.
+    if (presetManager_ && presetManager_->isOpen()) {
+        presetManager_->end();
+        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return;
+    }
     if (list_.idle()) {
         tray_.icon().removeAtExit();
         saveSettings();

@@ -25,6 +25,7 @@
 namespace quillon::app {
 
 class DropTarget;
+class CPresetsDlg;
 class FolderOptionsWindow;
 class TestControl;
 class UpdateCheck;
@@ -78,6 +79,8 @@ public:
     Driver& driver() { return driver_; }
     const ListMenus& menus() const { return menus_; }
     CReportWindows& reports() { return reports_; }
+    // Null until the preset manager has been opened once.
+    CPresetsDlg* presetManager() { return presetManager_.get(); }
     void addPaths(const std::string& keyword, const std::vector<std::string>& paths);
     void pressButton(int id);
     // The update check, also for the options' "Check for update" button.
@@ -106,6 +109,7 @@ private:
     void addFromPicker(bool folders);
     void onDoubleClick(int row);
     void showFolderOptions();
+    void showPresetManager();
     void showQueuedMessage(int which);
     bool showRestrictedLines() const;
     bool startMinimized() const;
@@ -124,6 +128,7 @@ private:
     std::array<PictureButton, 11> buttons_;
     std::unique_ptr<DropTarget> dropTarget_;
     std::unique_ptr<FolderOptionsWindow> folderOptions_;
+    std::unique_ptr<CPresetsDlg> presetManager_;
     std::unique_ptr<TestControl> testControl_;
     std::unique_ptr<UpdateCheck> updateCheck_;
     ListMenus menus_{list_, settings_};

@@ -2,6 +2,7 @@
 
 #include "app/main_window/main_window.h"
 #include "app/update/update_check.h"
+#include "app/presets/preset_manager_dialog.h"
 #include "app/win/message_box.h"
 #include "app/win/web_access.h"
 #include "core/add_items.h"
@@ -75,6 +76,9 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
             MessageBoxes::instance().holdNextQuestion();
         else
             MessageBoxes::instance().setAnswer(argument == "yes" ? IDYES : IDNO);
+    } else if (verb == "presetselect") {
+        if (CPresetsDlg* manager = window_.presetManager())
+            manager->selectLine(std::stoi(argument));
     } else if (handleListCommand(verb, Numbers(argument))) {
     } else if (verb == "checkupdate") {
         window_.updateCheck().postCheckNow();
@@ -93,7 +97,10 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
 void TestControl::writeOpenMenus(std::ostream& out) const
 {
     int level = 0;
-    for (const PopupMenu* menu = window_.menus().openMenu(); menu && menu->isOpen(); menu = menu->openSubmenu()) {
+    const PopupMenu* top = window_.menus().openMenu();
+    if (!top && window_.presetManager())
+        top = window_.presetManager()->editor().openMenu();
+    for (const PopupMenu* menu = top; menu && menu->isOpen(); menu = menu->openSubmenu()) {
         out << "menu\t" << level << '\t' << reinterpret_cast<std::uintptr_t>(menu->hwnd()) << '\n';
         for (const menus::PopupItem& item : menu->layout().items)
             out << "item\t" << level << '\t' << item.flags << '\t' << item.top << '\t' << Field(item.text) << '\n';
@@ -113,6 +120,15 @@ void TestControl::writeReports(std::ostream& out) const
             << reinterpret_cast<std::uintptr_t>(report->hwnd()) << '\n';
         for (const auto& [picture, text] : report->listedLines())
             out << "reportline\t" << which << '\t' << picture << '\t' << Field(text) << '\n';
+// "presets", open, selected line; then one "preset" line per line of its list.
+void TestControl::writePresetManager(std::ostream& out) const
+{
+    CPresetsDlg* manager = window_.presetManager();
+    out << "presets\t" << (manager && manager->isOpen() ? 1 : 0) << '\t' << (manager ? manager->selectedLine() : -1)
+        << '\n';
+    if (manager) {
+        for (const std::string& line : manager->lines())
+            out << "preset\t" << Field(line) << '\n';
     }
 }
 
@@ -166,6 +182,7 @@ void TestControl::writeState() const
     }
     writeOpenMenus(out);
     writeReports(out);
+    writePresetManager(out);
     out << "header\t" << list.settings().TestForAll << '\t' << list.settings().CleanupForAll << '\n';
     out << "tip\t" << Field(window_.jobListControl().shownTip()) << '\n';
     out << "columns";

@@ -28,6 +28,7 @@ public:
     // "answer yes|no", "checkupdate" (the manual update check, posted),
     // "syscommand <id>" (posted) and "close" act on the window. Web
     // addresses go to QUILLON_TEST_WEB_SITE, and are recorded, not opened.
+    // "answer yes|no", "presetselect <line>" and "close" act on the window.
     bool handle(const COPYDATASTRUCT& data);
 
 private:
@@ -35,6 +36,7 @@ private:
     void writeState() const;
     void writeOpenMenus(std::ostream& out) const;
     void writeReports(std::ostream& out) const;
+    void writePresetManager(std::ostream& out) const;
     bool handleListCommand(const std::string& verb, const std::vector<int>& numbers);
 
     MainWindow& window_;

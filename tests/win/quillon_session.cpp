@@ -193,6 +193,11 @@ ProgramState QuillonSession::state() const
         else if (fields[0] == "item" && fields.size() > 3 && !state.menus.empty())
             state.menus.back().items.push_back(
                 {std::stoi(fields[2]), std::stoi(fields[3]), fields.size() > 4 ? fields[4] : std::string()});
+        else if (fields[0] == "presets" && fields.size() > 2) {
+            state.presetManagerOpen = fields[1] == "1";
+            state.presetSelected = std::stoi(fields[2]);
+        } else if (fields[0] == "preset")
+            state.presetLines.push_back(fields.size() > 1 ? fields[1] : std::string());
         else if (fields[0] == "tip" && fields.size() > 1)
             state.tip = fields[1];
         else if (fields[0] == "columns")

@@ -61,6 +61,9 @@ struct ProgramState {
     int manualUpdateChecks = 0;
     std::string lastUpdateCheck;                     // as the settings hold it
     std::vector<std::string> opened;                 // web addresses opened
+    bool presetManagerOpen = false;                  // until the presets are saved after it closed
+    int presetSelected = -1;                         // the manager's selected line
+    std::vector<std::string> presetLines;            // the manager's list
 
     bool buttonEnabled(int id) const;
     bool hasInfo(int kind, const std::string& part) const;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <windows.h>
+
+namespace quillon::app {
+
+// A small round owner-drawn help button: its window is cut to an ellipse
+// and shows icon 532, or 531 while the mouse is on it or it is pressed.
+class RoundHelpButton {
+public:
+    RoundHelpButton() = default;
+    RoundHelpButton(const RoundHelpButton&) = delete;
+    RoundHelpButton& operator=(const RoundHelpButton&) = delete;
+    ~RoundHelpButton();
+
+    // The button must have the BS_OWNERDRAW style. A dialog made again
+    // attaches its new button; the last one is let go.
+    void attach(HWND button);
+    // WM_DRAWITEM of the parent for this button.
+    void draw(const DRAWITEMSTRUCT& item) const;
+    HWND hwnd() const { return button_; }
+
+private:
+    void detach();
+    static LRESULT CALLBACK subclass(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+
+    HWND button_ = nullptr;
+    int size_ = 16;
+    HICON normal_ = nullptr;
+    HICON lit_ = nullptr;
+    bool hot_ = false;
+};
+
+}
