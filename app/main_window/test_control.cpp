@@ -120,6 +120,9 @@ void TestControl::writeReports(std::ostream& out) const
             << reinterpret_cast<std::uintptr_t>(report->hwnd()) << '\n';
         for (const auto& [picture, text] : report->listedLines())
             out << "reportline\t" << which << '\t' << picture << '\t' << Field(text) << '\n';
+    }
+}
+
 // "presets", open, selected line; then one "preset" line per line of its list.
 void TestControl::writePresetManager(std::ostream& out) const
 {
