@@ -4,6 +4,8 @@
 #include "app/main_window/drop_target.h"
 #include "app/main_window/item_picker.h"
 #include "app/main_window/test_control.h"
+#include "app/options/options_links.h"
+#include "app/options/options_sheet.h"
 #include "app/res/resource.h"
 #include "app/win/message_box.h"
 #include "app/win/saved_placement.h"
@@ -347,6 +349,31 @@ void MainWindow::showFolderOptions()
     folderOptions_->show(hwnd_);
 }
 
+// The list is redrawn however the sheet ends: its pages change the record in
+// place, the password list even when the sheet is cancelled.
+void MainWindow::showOptions()
+{
+    if (!list_.idle())
+        return;
+    OptionsSheet sheet({settings_, optionsPage_, [this] { applyOptions(); }, [this] { saveSettings(); },
+                        [this](const std::string& topic) { showHelp(topic); }, [this] { RunUpdateCheck(hwnd_); }});
+    sheet.show(hwnd_);
+    InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
+}
+
+void MainWindow::applyOptions()
+{
+    tooltips_.activate(settings_.ShowTooltips != 0);
+    jobList_.activateHeaderTips(settings_.ShowTooltips != 0);
+    tray_.icon().setMinimizeToTray(settings_.MinimizeToTray != 0);
+}
+
+void MainWindow::showHelp(const std::string& topic)
+{
+    lastHelpTopic_ = topic;
+    OpenHelpTopic(GetActiveWindow(), topic);
+}
+
 bool MainWindow::onCommand(int id, int code, HWND)
 {
     if (code != BN_CLICKED && code != 0 && code != 1)
@@ -375,6 +402,7 @@ bool MainWindow::onCommand(int id, int code, HWND)
         }
         return true;
     case IDC_FOLDER_OPTIONS: showFolderOptions(); return true;
+    case IDC_OPTIONS: showOptions(); return true;
     case IDC_PAUSE:
         EnableWindow(item(IDC_PAUSE), FALSE);
         driver_.Pause();

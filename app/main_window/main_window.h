@@ -77,6 +77,9 @@ public:
     const ListMenus& menus() const { return menus_; }
     void addPaths(const std::string& keyword, const std::vector<std::string>& paths);
     void pressButton(int id);
+    int rememberedOptionsPage() const { return optionsPage_; }
+    const std::string& lastHelpTopic() const { return lastHelpTopic_; }
+    bool tooltipsActive() const { return tooltips_.active(); }
 
 protected:
     bool onInit() override;
@@ -101,6 +104,9 @@ private:
     void addFromPicker(bool folders);
     void onDoubleClick(int row);
     void showFolderOptions();
+    void showOptions();
+    void applyOptions();
+    void showHelp(const std::string& topic);
     void showQueuedMessage(int which);
     bool showRestrictedLines() const;
     bool startMinimized() const;
@@ -133,6 +139,8 @@ private:
     bool commandPending_ = false;
     bool presetStart_ = false;
     int iconTick_ = -1;
+    int optionsPage_ = 0;
+    std::string lastHelpTopic_;
 };
 
 }

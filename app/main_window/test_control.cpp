@@ -1,6 +1,7 @@
 #include "app/main_window/test_control.h"
 
 #include "app/main_window/main_window.h"
+#include "app/main_window/test_dialogs.h"
 #include "app/win/message_box.h"
 #include "core/add_items.h"
 #include "core/launch/launch_request.h"
@@ -68,7 +69,11 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
             MessageBoxes::instance().holdNextQuestion();
         else
             MessageBoxes::instance().setAnswer(argument == "yes" ? IDYES : IDNO);
+    } else if (verb == "post") {
+        // A button whose window stays open answers the next commands meanwhile.
+        PostMessageW(window_.hwnd(), WM_COMMAND, MAKEWPARAM(std::stoi(argument), BN_CLICKED), 0);
     } else if (handleListCommand(verb, Numbers(argument))) {
+    } else if (TestDialogs(window_.hwnd()).handle(verb, argument)) {
     } else if (verb == "close") {
         PostMessageW(window_.hwnd(), WM_CLOSE, 0, 0);
     } else {
@@ -146,6 +151,9 @@ void TestControl::writeState() const
         out << '\t' << width;
     out << '\n';
     out << TrayStateLine(window_.tray());
+    out << "options\t" << window_.rememberedOptionsPage() << '\t' << (window_.tooltipsActive() ? 1 : 0) << '\t'
+        << Field(window_.lastHelpTopic()) << '\n';
+    TestDialogs(window_.hwnd()).writeState(out);
     for (const MessageRecord& message : MessageBoxes::instance().recorded())
         out << "message\t" << Field(message.caption) << '\t' << Field(message.text) << '\n';
     const std::string temporary = stateFile_ + ".part";

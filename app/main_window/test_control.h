@@ -25,7 +25,8 @@ public:
     bool accepts(const COPYDATASTRUCT& data) const { return data.dwData == kCopyDataType; }
     // "state" writes the state file; "press <id>", "drop <path>*<path>*",
     // "select <row> <row>...",
-    // "answer yes|no" and "close" act on the window.
+    // "answer yes|no", "post <id>" (a click that returns at once) and
+    // "close" act on the window; the "dlg" commands on its open dialogs.
     bool handle(const COPYDATASTRUCT& data);
 
 private:

@@ -118,6 +118,15 @@ std::span<const PageInfo> Pages()
     return kPages;
 }
 
+const PageInfo& InfoOf(Page page)
+{
+    for (const PageInfo& info : kPages) {
+        if (info.page == page)
+            return info;
+    }
+    return kPages.front();
+}
+
 std::size_t PageToOpen(int rememberedNumber)
 {
     for (std::size_t i = 0; i < kPages.size(); ++i) {

@@ -80,6 +80,7 @@ struct PageInfo {
 
 // The six pages in the order of the sheet and its tree.
 std::span<const PageInfo> Pages();
+const PageInfo& InfoOf(Page page);
 
 // The position of the page to open for a remembered number: the page that
 // stores it, the first page for a number none stores.

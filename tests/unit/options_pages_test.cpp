@@ -235,6 +235,7 @@ TEST(OptionsPages, PagesConfirmedAreThoseShownInPageOrder)
 TEST(OptionsPages, OnlyIntegrationSavesAllAndOnlyPasswordsSavesTheList)
 {
     for (const PageInfo& page : Pages()) {
+        EXPECT_EQ(&InfoOf(page.page), &page);
         EXPECT_EQ(page.effects.saveAllSettings, page.page == Page::Integration) << page.caption;
         EXPECT_EQ(page.effects.savePasswords, page.page == Page::Passwords) << page.caption;
         EXPECT_EQ(page.effects.applyToMainWindow, page.page == Page::General) << page.caption;

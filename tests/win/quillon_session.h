@@ -47,6 +47,7 @@ struct ProgramState {
     std::vector<OpenMenu> menus;                     // the open menu chain, top level first
     std::string tip;                                 // the job list's cell tooltip showing
     std::vector<int> columns;                        // the job list's column widths
+    std::vector<std::vector<std::string>> other;     // every other line, split at tabs
 
     bool buttonEnabled(int id) const;
     bool hasInfo(int kind, const std::string& part) const;
