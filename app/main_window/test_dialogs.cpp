@@ -167,9 +167,11 @@ bool TestDialogs::handle(const std::string& verb, const std::string& argument) c
     const int id = std::atoi(argument.substr(0, space).c_str());
     const std::string rest = space == std::string::npos ? std::string() : argument.substr(space + 1);
     HWND target = control(id);
-    if (verb == "dlgkey") {
+    if (verb == "dlgkey" || verb == "dlgalt") {
+        constexpr LPARAM kAltDown = LPARAM(1) << 29;
         if (HWND focus = GetFocus())
-            PostMessageW(focus, WM_KEYDOWN, static_cast<WPARAM>(id), 0);
+            PostMessageW(focus, verb == "dlgkey" ? WM_KEYDOWN : WM_SYSCHAR, static_cast<WPARAM>(id),
+                         verb == "dlgkey" ? 0 : kAltDown);
         return true;
     }
     if (verb != "dlgclick" && verb != "dlgpost" && verb != "dlgtext" && verb != "dlgselect")

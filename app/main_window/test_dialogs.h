@@ -21,7 +21,8 @@ public:
     // "dlgclick <id>" (at once; a disabled control is not clicked),
     // "dlgpost <id>" (posted, for a button that opens a modal window),
     // "dlgtext <id> <text>", "dlgselect <id> <line>" (a list or tree line,
-    // -1 none), "dlgkey <virtual key>" (posted to the focused control).
+    // -1 none), "dlgkey <virtual key>" (posted to the focused control) and
+    // "dlgalt <character>" (the character typed with Alt).
     bool handle(const std::string& verb, const std::string& argument) const;
 
 private:

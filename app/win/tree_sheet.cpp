@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace quillon::app {
 
 namespace {
@@ -138,6 +140,7 @@ bool TreeSheet::onInit()
     MakeControl(hwnd_, L"BUTTON", L"OK", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, IDOK, font);
     MakeControl(hwnd_, L"BUTTON", L"Cancel", WS_TABSTOP, IDCANCEL, font);
     MakeControl(hwnd_, L"BUTTON", L"&Help", WS_TABSTOP, IDHELP, font);
+    SendMessageW(hwnd_, DM_SETDEFID, IDOK, 0);
     layOut();
 
     for (std::size_t i = 0; i < pages_.size(); ++i) {
@@ -183,14 +186,20 @@ void TreeSheet::layOut()
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    RECT area{};
     HWND owner = GetWindow(hwnd_, GW_OWNER);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(owner ? owner : hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    RECT around = work;
     if (owner && IsWindowVisible(owner) && !IsIconic(owner))
-        GetWindowRect(owner, &area);
-    else
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    SetWindowPos(hwnd_, nullptr, area.left + (area.right - area.left - width) / 2,
-                 area.top + (area.bottom - area.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        GetWindowRect(owner, &around);
+    // Centred on the owner, but wholly on its monitor.
+    const int left = std::clamp(around.left + (around.right - around.left - width) / 2, work.left,
+                                std::max(work.left, work.right - width));
+    const int top = std::clamp(around.top + (around.bottom - around.top - height) / 2, work.top,
+                               std::max(work.top, work.bottom - height));
+    SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TreeSheet::selectPage(std::size_t position)
@@ -248,6 +257,12 @@ bool TreeSheet::sheetKey(const MSG& message)
         return true;
     }
     return false;
+}
+
+// Destroyed with its owner: the loop ends as after Cancel.
+void TreeSheet::onDestroyed()
+{
+    ended_ = true;
 }
 
 void TreeSheet::end(INT_PTR result)

@@ -52,6 +52,7 @@ protected:
     bool onInit() override;
     bool onCommand(int id, int code, HWND control) override;
     std::optional<INT_PTR> onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void onDestroyed() override;
 
 private:
     struct Entry {
