@@ -148,8 +148,13 @@ TEST_F(OptionsTest, ChangesOnEveryPageReachTheRecordTheRegistryAndTheMainWindow)
     QuillonSession quillon;
     ASSERT_NE(quillon.window(), nullptr);
     ASSERT_TRUE(dialogs(quillon).tooltipsActive);
-    const fs::path release = dir.path() / "Kilo.2015.2160p.UHD.BluRay-GRP";
+    // A name too long for its column, which has a tip while tooltips are on.
+    const fs::path release = dir.path() / "The.Long.Voyage.Home.Directors.Cut.1986.Remastered.1080p.BluRay.x264-GROUP";
     fs::copy(fixturePath("release/Zipped.Release-GRP"), release, fs::copy_options::recursive);
+    ASSERT_TRUE(quillon.send("drop " + Utf8(release) + "*"));
+    ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.rows.size() == 1; }, 10000));
+    ASSERT_TRUE(quillon.send("tip 0 0"));
+    ASSERT_EQ(quillon.state().tip, release.filename().string()) << "no tip to take away";
 
     ASSERT_NE(open(quillon), nullptr);
     // One change on each page, the pages visited out of order.
@@ -185,15 +190,13 @@ TEST_F(OptionsTest, ChangesOnEveryPageReachTheRecordTheRegistryAndTheMainWindow)
 
     // At once in the main window: no tooltips, no lines, minimise into the tray.
     EXPECT_FALSE(dialogs(quillon).tooltipsActive) << "the main window's tooltips are still on";
-    ASSERT_TRUE(quillon.send("drop " + Utf8(release) + "*"));
-    ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.rows.size() == 1; }, 10000));
+    ASSERT_TRUE(quillon.send("tip 0 0"));
+    EXPECT_EQ(quillon.state().tip, "") << "a cell tip shows with tooltips off";
     const std::size_t lines = quillon.state().info.size();
     ASSERT_TRUE(quillon.send("press " + std::to_string(kProcess)));
     ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return !s.busy && s.rows[0][0] == "456"; }))
         << quillon.state().describe();
     EXPECT_EQ(quillon.state().info.size(), lines) << "\"Show nothing\" still shows lines";
-    ASSERT_TRUE(quillon.send("tip 0 0"));
-    EXPECT_EQ(quillon.state().tip, "") << "a cell tip shows with tooltips off";
     SendMessageW(quillon.window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     EXPECT_TRUE(quillon.state().tray.shown) << "minimise did not go to the tray";
 
