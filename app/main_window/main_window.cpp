@@ -356,7 +356,7 @@ void MainWindow::showOptions()
     if (!list_.idle())
         return;
     OptionsSheet sheet({settings_, optionsPage_, [this] { applyOptions(); }, [this] { saveSettings(); },
-                        [this](const std::string& topic) { showHelp(topic); }, [this] { RunUpdateCheck(hwnd_); }});
+                        [this](const std::string& topic) { showHelp(topic); }, [] { RunUpdateCheck(GetActiveWindow()); }});
     sheet.show(hwnd_);
     InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
 }

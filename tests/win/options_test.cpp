@@ -28,7 +28,7 @@ const char* const kPageCaptions[] = {"General", "Presets", "Integration", "Passw
 
 // General
 constexpr int kShowTooltips = 1103, kRestore = 1105, kCloseProgram = 1106, kEvenIfErrors = 1108,
-              kMinimizeToTray = 1110, kShowProcessTime = 1111;
+              kMinimizeToTray = 1110, kShowProcessTime = 1111, kCheckForUpdate = 1113;
 // Presets, Integration, Passwords, GUI, Reports
 constexpr int kStartAtOnce = 1128, kStartNormal = 1129, kStartMinimized = 1130, kStartInTray = 1131;
 constexpr int kSubmenu = 1126, kPasswordPrompt = 1133, kShowNothing = 1117, kRemoveAll = 1121,
@@ -231,6 +231,10 @@ TEST_F(OptionsTest, CancelConfirmsNoPage)
     ASSERT_NE(quillon.window(), nullptr);
     ASSERT_NE(open(quillon, 0), nullptr);
     click(quillon, kShowTooltips);
+    // Until the update check is part of the program its button shows nothing.
+    click(quillon, kCheckForUpdate);
+    EXPECT_NE(dialogs(quillon).active("Options"), nullptr);
+    EXPECT_TRUE(quillon.state().messages.empty());
     select(quillon, 2);
     click(quillon, kSubmenu);
     click(quillon, IDCANCEL);
