@@ -52,6 +52,22 @@ void EngineHost::focusJobList()
     window_.focusJobList();
 }
 
+void EngineHost::hideBigReports()
+{
+    window_.reports().hideBoth();
+}
+
+// Called by the worker that recorded the error.
+void EngineHost::errorReportChanged()
+{
+    window_.reports().requestErrorRefresh();
+}
+
+void EngineHost::showCleanupReports()
+{
+    window_.reports().ShowCleanupReport(kReportAllRowsOfTheRun);
+}
+
 void EngineHost::showAllInfoLines()
 {
     window_.showAllInfoLines();

@@ -21,9 +21,9 @@ public:
     void endRun() override;
     void focusJobList() override;
     void closePopupMenu() override {}
-    void hideBigReports() override {}
-    void errorReportChanged() override {}
-    void showCleanupReports() override {}
+    void hideBigReports() override;
+    void errorReportChanged() override;
+    void showCleanupReports() override;
     void showAllInfoLines() override;
     void clearInfoLines() override;
     void startProgressTimers() override;

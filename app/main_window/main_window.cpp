@@ -92,6 +92,8 @@ int MainWindow::run()
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (preTranslate(message))
             continue;
+        if (reports_.dialogMessage(message))
+            continue;
         if (hwnd_ && IsDialogMessageW(hwnd_, &message))
             continue;
         TranslateMessage(&message);
@@ -139,6 +141,8 @@ bool MainWindow::onInit()
 
     jobList_.attach(item(IDC_JOB_LIST), list_, driver_.progressColours(), settings_);
     menus_.attach(hwnd_, item(IDC_JOB_LIST), [this] { infoBox_.clear(); }, [this] { afterListEdit(); });
+    reports_.create();
+    menus_.attachReports(reports_);
     tray_.attach(hwnd_, jobList_.statusImages(),
                  {[this] { restoreFromTray(); }, [this] { exitRoutine(); }, [this](int id) { pressButton(id); }});
     tray_.icon().setMinimizeToTray(settings_.MinimizeToTray != 0);
@@ -567,6 +571,8 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
         driver_.handle(EngineMessage{engine->second, static_cast<int>(wParam), static_cast<int>(lParam)});
         return 0;
     }
+    if (reports_.onMessage(message))
+        return 0;
     if (message == linesChangedMessage_ && message != 0) {
         infoBox_.refresh();
         return 0;

@@ -5,6 +5,7 @@
 #include "app/main_window/engine_host.h"
 #include "app/main_window/window_layout.h"
 #include "app/menus/list_menus.h"
+#include "app/reports/report_windows.h"
 #include "app/tray/tray_window.h"
 #include "app/win/dialog.h"
 #include "app/win/picture_button.h"
@@ -75,6 +76,7 @@ public:
     InfoBox& infoBox() { return infoBox_; }
     Driver& driver() { return driver_; }
     const ListMenus& menus() const { return menus_; }
+    CReportWindows& reports() { return reports_; }
     void addPaths(const std::string& keyword, const std::vector<std::string>& paths);
     void pressButton(int id);
     int rememberedOptionsPage() const { return optionsPage_; }
@@ -127,6 +129,7 @@ private:
     std::unique_ptr<FolderOptionsWindow> folderOptions_;
     std::unique_ptr<TestControl> testControl_;
     ListMenus menus_{list_, settings_};
+    CReportWindows reports_{*this};
 
     std::map<UINT, EngineMessageId> engineMessages_;
     std::map<EngineMessageId, UINT> engineMessageNumbers_;

@@ -95,6 +95,21 @@ void TestControl::writeOpenMenus(std::ostream& out) const
     }
 }
 
+// Per big report: "report", which, shown, filter, window; then one
+// "reportline" per line: which, picture, text.
+void TestControl::writeReports(std::ostream& out) const
+{
+    const CReportWindows& reports = window_.reports();
+    const std::pair<const char*, const BigReport*> windows[] = {{"error", &reports.errorReport()},
+                                                                {"cleanup", &reports.cleanupReport()}};
+    for (const auto& [which, report] : windows) {
+        out << "report\t" << which << '\t' << (report->shown() ? 1 : 0) << '\t' << report->filter() << '\t'
+            << reinterpret_cast<std::uintptr_t>(report->hwnd()) << '\n';
+        for (const auto& [picture, text] : report->listedLines())
+            out << "reportline\t" << which << '\t' << picture << '\t' << Field(text) << '\n';
+    }
+}
+
 // The job list's mouse and keys: "key <virtual key> [1 with Ctrl]",
 // "select <row>,<row>…", "click <row> <column>" on a check-box picture,
 // "headerclick <column>", "drag <row> <onto row, -1 below>", "tip <row> <column>",
@@ -144,6 +159,7 @@ void TestControl::writeState() const
         out << "info\t" << line->kind << '\t' << Field(line->text) << '\n';
     }
     writeOpenMenus(out);
+    writeReports(out);
     out << "header\t" << list.settings().TestForAll << '\t' << list.settings().CleanupForAll << '\n';
     out << "tip\t" << Field(window_.jobListControl().shownTip()) << '\n';
     out << "columns";

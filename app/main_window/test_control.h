@@ -33,6 +33,7 @@ private:
     TestControl(MainWindow& window, std::string stateFile) : window_(window), stateFile_(std::move(stateFile)) {}
     void writeState() const;
     void writeOpenMenus(std::ostream& out) const;
+    void writeReports(std::ostream& out) const;
     bool handleListCommand(const std::string& verb, const std::vector<int>& numbers);
 
     MainWindow& window_;

@@ -2,7 +2,7 @@
 
 #include "app/menus/folder_picker.h"
 #include "app/menus/menu_windows.h"
-#include "app/reports/compact_report.h"
+#include "app/reports/report_windows.h"
 #include "core/job_list.h"
 #include "core/menus/extract_to_menu.h"
 #include "core/menus/row_menu.h"
@@ -133,14 +133,14 @@ void ListMenus::runFile(const std::string& file)
 
 void ListMenus::showErrorReport(int row)
 {
-    if (const CListItem* item = list_.rowAt(row))
-        CMiniErrorReport(item->errorReport).showModal(owner_);
+    if (reports_ && list_.rowAt(row))
+        reports_->ShowErrorReport(row);
 }
 
 void ListMenus::showCleanupReport(int row)
 {
-    if (const CListItem* item = list_.rowAt(row))
-        CMiniCleanupReport(item->cleanupReport).showModal(owner_);
+    if (reports_ && list_.rowAt(row))
+        reports_->ShowCleanupReport(row);
 }
 
 void ListMenus::listEmptied()

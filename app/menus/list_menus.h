@@ -15,6 +15,8 @@ class JobList;
 
 namespace quillon::app {
 
+class CReportWindows;
+
 // The main window's two menus over the job list: the extract-to menu of
 // the Extract to button and the row menu of a right click. Each returns
 // after the chosen entry has been carried out.
@@ -25,6 +27,8 @@ public:
     // `clearInfo` empties the information window when the last rows go;
     // `rowsChanged` follows every entry that changed rows.
     void attach(HWND owner, HWND listWindow, std::function<void()> clearInfo, std::function<void()> rowsChanged);
+    // Where the row menu's report entries open their reports.
+    void attachReports(CReportWindows& reports) { reports_ = &reports; }
 
     // The Extract to button: the menu at the pointer, for every selected row.
     void showExtractToMenu();
@@ -60,6 +64,7 @@ private:
     std::function<void()> clearInfo_;
     std::function<void()> rowsChanged_;
     PopupMenu* open_ = nullptr;
+    CReportWindows* reports_ = nullptr;
 };
 
 }

@@ -83,6 +83,12 @@ void Driver::AddError(CListItem& target, const ReportInfo& entry)
         host_.errorReportChanged();
 }
 
+std::vector<ReportInfo> Driver::ErrorEntriesOf(const CListItem& row) const
+{
+    std::lock_guard lock(reportsMutex_);
+    return row.errorReport;
+}
+
 void Driver::Process()
 {
     if (busy())

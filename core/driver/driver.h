@@ -57,6 +57,8 @@ public:
     // The row's error report takes the entry unless one with the same
     // message, detail and kind is there.
     void AddError(CListItem& row, const ReportInfo& entry);
+    // A copy of the row's error report, taken under the lock AddError adds with.
+    std::vector<ReportInfo> ErrorEntriesOf(const CListItem& row) const;
 
     bool abortRequested() const override { return abortRequested_; }
     bool pauseRequested() const { return pauseRequested_; }

@@ -40,6 +40,8 @@ void StoreSettings(const std::vector<std::string>& history)
     settings.CloseOnOk = 0;
     settings.InfoBoxShowLevel = 2;
     settings.OutputToInput = 1;
+    // A failing row would open the run's error report over the list the presses go to.
+    settings.ShowErrorReports = 0;
     settings.history = history;
     settings::SaveAllSettings(platform::userRegistry(), settings, kLayout);
 }

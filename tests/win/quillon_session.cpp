@@ -198,6 +198,12 @@ ProgramState QuillonSession::state() const
         else if (fields[0] == "columns")
             for (std::size_t i = 1; i < fields.size(); ++i)
                 state.columns.push_back(std::stoi(fields[i]));
+        else if (fields[0] == "report" && fields.size() > 4)
+            (fields[1] == "error" ? state.errorReport : state.cleanupReport) = {
+                fields[2] == "1", std::stoi(fields[3]), reinterpret_cast<HWND>(std::stoull(fields[4])), {}};
+        else if (fields[0] == "reportline" && fields.size() > 2)
+            (fields[1] == "error" ? state.errorReport : state.cleanupReport)
+                .lines.emplace_back(std::stoi(fields[2]), fields.size() > 3 ? fields[3] : std::string());
         else if (fields[0] == "tray" && fields.size() > 7)
             state.tray = {fields[1] == "1", std::stoi(fields[2]), std::stoi(fields[3]), fields[4],
                           fields[5] == "1", std::stoi(fields[6]), std::stoi(fields[7])};

@@ -37,6 +37,14 @@ struct TrayState {
     int progress = -1;  // last value out of 100, -1 no progress
 };
 
+// A big report window of the main window and the lines its list holds.
+struct ReportState {
+    bool shown = false;
+    int filter = -1;
+    HWND window = nullptr;
+    std::vector<std::pair<int, std::string>> lines;  // picture, text
+};
+
 struct ProgramState {
     bool busy = false;
     TrayState tray;
@@ -47,6 +55,8 @@ struct ProgramState {
     std::vector<OpenMenu> menus;                     // the open menu chain, top level first
     std::string tip;                                 // the job list's cell tooltip showing
     std::vector<int> columns;                        // the job list's column widths
+    ReportState errorReport;
+    ReportState cleanupReport;
     std::vector<std::vector<std::string>> other;     // every other line, split at tabs
 
     bool buttonEnabled(int id) const;

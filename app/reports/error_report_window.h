@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/reports/big_report.h"
+#include "core/display/big_report_lines.h"
+
+namespace quillon::app {
+
+// The big error report (dialog 138): the error entries of one row or of
+// every row of the run, each row under its header.
+class CErrorReport : public BigReport {
+public:
+    CErrorReport();
+    ~CErrorReport() override;
+
+    // Made hidden with the main window.
+    void make(HWND owner);
+    void fill(const JobList& list, int filter, const ErrorEntriesOf& entriesOf);
+    void show() { showActivated(); }
+
+protected:
+    bool onInit() override;
+
+private:
+    HIMAGELIST images_ = nullptr;
+};
+
+}
