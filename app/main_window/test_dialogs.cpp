@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,6 +42,47 @@ std::string TextOf(HWND window)
 bool IsPasswordEdit(HWND window)
 {
     return ClassOf(window) == "Edit" && (GetWindowLongPtrW(window, GWL_STYLE) & ES_PASSWORD) != 0;
+}
+
+// Whether a control's text shows whole in its font: on one line, or within
+// the control's height where the control breaks lines. Room taken by a check
+// box's box, a group box's frame or a button's picture is left out.
+bool TextFits(HWND window)
+{
+    const std::wstring text = platform::toWide(TextOf(window));
+    if (text.empty())
+        return true;
+    const std::string windowClass = ClassOf(window);
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    RECT client{};
+    GetClientRect(window, &client);
+    int room = client.right;
+    bool wraps = false;
+    if (windowClass == "Button") {
+        const LONG_PTR kind = style & BS_TYPEMASK;
+        if (kind == BS_GROUPBOX)
+            room -= 16;
+        else if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON)
+            room -= GetSystemMetrics(SM_CXMENUCHECK) + 4;
+        else
+            room -= 8 + (SendMessageW(window, BM_GETIMAGE, IMAGE_ICON, 0) ? GetSystemMetrics(SM_CXSMICON) + 4 : 0);
+        wraps = (style & BS_MULTILINE) != 0;
+    } else if (windowClass == "Static") {
+        const LONG_PTR kind = style & SS_TYPEMASK;
+        if (kind != SS_LEFT && kind != SS_CENTER && kind != SS_RIGHT && kind != SS_LEFTNOWORDWRAP)
+            return true;
+        wraps = kind != SS_LEFTNOWORDWRAP && (style & SS_CENTERIMAGE) == 0;
+    } else {
+        return true;
+    }
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    RECT needed{0, 0, room, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+              DT_CALCRECT | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return needed.right <= room && needed.bottom <= client.bottom;
 }
 
 struct ThreadDialogs {
@@ -153,6 +195,7 @@ void TestDialogs::writeState(std::ostream& out) const
         const bool checked = windowClass == "Button" && SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
         out << "control\t" << id << '\t' << windowClass << '\t' << (checked ? 1 : 0) << '\t'
             << (IsWindowEnabled(window) ? 1 : 0) << '\t' << (window == focus ? 1 : 0) << '\t'
+            << (TextFits(window) ? 1 : 0) << '\t'
             << (IsPasswordEdit(window) ? std::string() : Field(TextOf(window))) << '\n';
         if (windowClass == "SysListView32")
             WriteList(out, window, id);
@@ -166,7 +209,6 @@ bool TestDialogs::handle(const std::string& verb, const std::string& argument) c
     const std::size_t space = argument.find(' ');
     const int id = std::atoi(argument.substr(0, space).c_str());
     const std::string rest = space == std::string::npos ? std::string() : argument.substr(space + 1);
-    HWND target = control(id);
     if (verb == "dlgkey" || verb == "dlgalt") {
         constexpr LPARAM kAltDown = LPARAM(1) << 29;
         if (HWND focus = GetFocus())
@@ -176,6 +218,7 @@ bool TestDialogs::handle(const std::string& verb, const std::string& argument) c
     }
     if (verb != "dlgclick" && verb != "dlgpost" && verb != "dlgtext" && verb != "dlgselect")
         return false;
+    HWND target = control(id);
     if (!target || !IsWindowEnabled(target))
         return true;
     if (verb == "dlgclick") {

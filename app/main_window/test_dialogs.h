@@ -16,7 +16,8 @@ public:
     explicit TestDialogs(HWND mainWindow) : mainWindow_(mainWindow) {}
 
     // "dialog" lines for every open dialog, then "control", "listline" and
-    // "treeitem" lines for the controls of the one that has the input.
+    // "treeitem" lines for the controls of the one that has the input; a
+    // control line tells whether the control's text shows whole.
     void writeState(std::ostream& out) const;
     // "dlgclick <id>" (at once; a disabled control is not clicked),
     // "dlgpost <id>" (posted, for a button that opens a modal window),

@@ -29,6 +29,16 @@ std::string DialogsState::selectedTreeItem() const
     return {};
 }
 
+std::string DialogsState::clipped() const
+{
+    std::string names;
+    for (const DialogControl& control : controls) {
+        if (!control.fits)
+            names += " " + std::to_string(control.id) + " \"" + control.text + "\"";
+    }
+    return names;
+}
+
 DialogsState DialogsOf(const ProgramState& state)
 {
     DialogsState dialogs;
@@ -36,9 +46,8 @@ DialogsState DialogsOf(const ProgramState& state)
         if (f[0] == "dialog" && f.size() > 3)
             dialogs.dialogs.push_back({reinterpret_cast<HWND>(std::stoull(f[1])), f[2] == "1", f[3]});
         else if (f[0] == "control" && f.size() > 6)
-            dialogs.controls.push_back({std::stoi(f[1]), f[2], f[3] == "1", f[4] == "1", f[5] == "1", f[6]});
-        else if (f[0] == "control" && f.size() > 5)
-            dialogs.controls.push_back({std::stoi(f[1]), f[2], f[3] == "1", f[4] == "1", f[5] == "1", {}});
+            dialogs.controls.push_back({std::stoi(f[1]), f[2], f[3] == "1", f[4] == "1", f[5] == "1", f[6] == "1",
+                                        f.size() > 7 ? f[7] : std::string()});
         else if (f[0] == "listline" && f.size() > 2)
             dialogs.listLines.emplace_back(f.begin() + 2, f.end());
         else if (f[0] == "treeitem" && f.size() > 3)

@@ -18,7 +18,8 @@ struct DialogControl {
     bool checked = false;
     bool enabled = false;
     bool focused = false;
-    std::string text;  // never a password edit's text
+    bool fits = false;  // the text shows whole in the control's font
+    std::string text;   // never a password edit's text
 };
 
 struct DialogsState {
@@ -39,6 +40,8 @@ struct DialogsState {
     HWND active(const std::string& caption) const;
     const DialogControl* control(int id) const;
     std::string selectedTreeItem() const;
+    // The controls whose text does not show whole, for a failing test's message.
+    std::string clipped() const;
 };
 
 DialogsState DialogsOf(const ProgramState& state);

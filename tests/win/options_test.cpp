@@ -137,6 +137,7 @@ TEST_F(OptionsTest, EveryPageShowsItsControlsWithTheirTexts)
         }
         for (int button : {IDOK, IDCANCEL, kHelp})
             EXPECT_NE(state.control(button), nullptr) << caption << ": button " << button;
+        EXPECT_EQ(state.clipped(), "") << caption << ": texts cut off in their controls";
         EXPECT_TRUE(SaveDialogPicture(sheet, "options-" + caption + ".bmp"));
     }
 }

@@ -82,6 +82,7 @@ TEST_F(PasswordListTest, EntriesAddedRefusedEditedAndDeletedReachTheStoredList)
     EXPECT_TRUE(focused && focused->id == kPassword) << "the password field does not have the focus";
     enter("Friends", kSecrets[1], kSecrets[1]);
     ASSERT_NE(WaitForDialog(quillon, "Options"), nullptr);
+    EXPECT_EQ(DialogsOf(quillon.state()).clipped(), "") << "texts cut off on the Passwords page";
     EXPECT_TRUE(SaveDialogPicture(sheet, "options-passwords-list.bmp"));
     EXPECT_EQ(lines(), (std::vector<std::vector<std::string>>{
                            {"0", "Old archive set", "*****"}, {"0", "Scene releases", "*****"}, {"0", "Friends", "*****"}}));
@@ -95,6 +96,7 @@ TEST_F(PasswordListTest, EntriesAddedRefusedEditedAndDeletedReachTheStoredList)
     EXPECT_EQ(filled.control(kLabel)->text, "Scene releases");
     ASSERT_TRUE(send("dlgtext " + std::to_string(kPassword) + " " + kSecrets[2]));
     ASSERT_TRUE(send("dlgtext " + std::to_string(kRetyped) + " " + kSecrets[2]));
+    EXPECT_EQ(DialogsOf(quillon.state()).clipped(), "") << "texts cut off in the editor";
     EXPECT_TRUE(SaveDialogPicture(editor, "password-entry-editor.bmp"));
     ASSERT_TRUE(send("dlgclick " + std::to_string(kSave)));
     ASSERT_NE(WaitForDialog(quillon, "Options"), nullptr) << lastMessage();
