@@ -66,6 +66,7 @@ public:
     void dragDivider(int column, int width);
     void doubleClickDivider(int column);
     void selectRows(const std::vector<int>& rows);
+    void activateHeaderTips(bool on) { headerBoxes_.activateTips(on); }
     const std::string& shownTip() const { return cellTip_.shown(); }
 
 private:

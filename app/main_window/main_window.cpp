@@ -7,6 +7,7 @@
 #include "app/main_window/item_picker.h"
 #include "app/main_window/test_control.h"
 #include "app/presets/preset_manager_dialog.h"
+#include "app/options/options_sheet.h"
 #include "app/res/resource.h"
 #include "app/update/update_check.h"
 #include "app/win/message_box.h"
@@ -367,6 +368,31 @@ void MainWindow::showPresetManager()
     });
 }
 
+// The list is redrawn however the sheet ends: its pages change the record in
+// place, the password list even when the sheet is cancelled.
+void MainWindow::showOptions()
+{
+    if (!list_.idle())
+        return;
+    OptionsSheet sheet({settings_, optionsPage_, [this] { applyOptions(); }, [this] { saveSettings(); },
+                        [this](const std::string& topic) { showHelp(topic); }, [this] { updateCheck_->CheckForUpdateNow(); }});
+    sheet.show(hwnd_);
+    InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
+}
+
+void MainWindow::applyOptions()
+{
+    tooltips_.activate(settings_.ShowTooltips != 0);
+    jobList_.activateHeaderTips(settings_.ShowTooltips != 0);
+    tray_.icon().setMinimizeToTray(settings_.MinimizeToTray != 0);
+}
+
+void MainWindow::showHelp(const std::string& topic)
+{
+    lastHelpTopic_ = topic;
+    ShowHelp(GetActiveWindow(), topic);
+}
+
 bool MainWindow::onCommand(int id, int code, HWND)
 {
     if (code != BN_CLICKED && code != 0 && code != 1)
@@ -396,6 +422,7 @@ bool MainWindow::onCommand(int id, int code, HWND)
         return true;
     case IDC_FOLDER_OPTIONS: showFolderOptions(); return true;
     case IDC_PRESETS: showPresetManager(); return true;
+    case IDC_OPTIONS: showOptions(); return true;
     case IDC_PAUSE:
         EnableWindow(item(IDC_PAUSE), FALSE);
         driver_.Pause();

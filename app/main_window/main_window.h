@@ -85,6 +85,9 @@ public:
     void pressButton(int id);
     // The update check, also for the options' "Check for update" button.
     UpdateCheck& updateCheck() { return *updateCheck_; }
+    int rememberedOptionsPage() const { return optionsPage_; }
+    const std::string& lastHelpTopic() const { return lastHelpTopic_; }
+    bool tooltipsActive() const { return tooltips_.active(); }
 
 protected:
     bool onInit() override;
@@ -110,6 +113,9 @@ private:
     void onDoubleClick(int row);
     void showFolderOptions();
     void showPresetManager();
+    void showOptions();
+    void applyOptions();
+    void showHelp(const std::string& topic);
     void showQueuedMessage(int which);
     bool showRestrictedLines() const;
     bool startMinimized() const;
@@ -145,6 +151,8 @@ private:
     bool commandPending_ = false;
     bool presetStart_ = false;
     int iconTick_ = -1;
+    int optionsPage_ = 0;
+    std::string lastHelpTopic_;
 };
 
 }

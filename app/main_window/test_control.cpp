@@ -3,6 +3,7 @@
 #include "app/main_window/main_window.h"
 #include "app/update/update_check.h"
 #include "app/presets/preset_manager_dialog.h"
+#include "app/main_window/test_dialogs.h"
 #include "app/win/message_box.h"
 #include "app/win/web_access.h"
 #include "core/add_items.h"
@@ -84,6 +85,11 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
         window_.updateCheck().postCheckNow();
     } else if (verb == "syscommand") {
         PostMessageW(window_.hwnd(), WM_SYSCOMMAND, static_cast<WPARAM>(std::stoi(argument)), 0);
+    } else if (verb == "post") {
+        // A button whose window stays open answers the next commands meanwhile.
+        PostMessageW(window_.hwnd(), WM_COMMAND, MAKEWPARAM(std::stoi(argument), BN_CLICKED), 0);
+    } else if (handleListCommand(verb, Numbers(argument))) {
+    } else if (TestDialogs(window_.hwnd()).handle(verb, argument)) {
     } else if (verb == "close") {
         PostMessageW(window_.hwnd(), WM_CLOSE, 0, 0);
     } else {
@@ -198,6 +204,9 @@ void TestControl::writeState() const
         << list.settings().LastUpdateCheck.format() << '\n';
     for (const std::string& address : WebAccess::instance().opened())
         out << "opened\t" << Field(address) << '\n';
+    out << "options\t" << window_.rememberedOptionsPage() << '\t' << (window_.tooltipsActive() ? 1 : 0) << '\t'
+        << Field(window_.lastHelpTopic()) << '\n';
+    TestDialogs(window_.hwnd()).writeState(out);
     for (const MessageRecord& message : MessageBoxes::instance().recorded())
         out << "message\t" << Field(message.caption) << '\t' << Field(message.text) << '\n';
     const std::string temporary = stateFile_ + ".part";

@@ -26,9 +26,10 @@ public:
     // "state" writes the state file; "press <id>", "drop <path>*<path>*",
     // "select <row> <row>...",
     // "answer yes|no", "checkupdate" (the manual update check, posted),
-    // "syscommand <id>" (posted) and "close" act on the window. Web
-    // addresses go to QUILLON_TEST_WEB_SITE, and are recorded, not opened.
-    // "answer yes|no", "presetselect <line>" and "close" act on the window.
+    // "syscommand <id>" (posted), "presetselect <line>", "post <id>" (a click
+    // that returns at once) and "close" act on the window; the "dlg" commands
+    // on its open dialogs. Web addresses go to QUILLON_TEST_WEB_SITE, and are
+    // recorded, not opened.
     bool handle(const COPYDATASTRUCT& data);
 
 private:

@@ -22,6 +22,13 @@ HWND Dialog::create(HWND owner, int templateId)
                               reinterpret_cast<LPARAM>(this));
 }
 
+HWND Dialog::createIndirect(HWND owner, const DLGTEMPLATE* dialogTemplate)
+{
+    modal_ = false;
+    return CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate, owner, procedure,
+                                      reinterpret_cast<LPARAM>(this));
+}
+
 void Dialog::close(INT_PTR result)
 {
     if (modal_)

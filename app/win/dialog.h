@@ -17,6 +17,7 @@ public:
 
     INT_PTR runModal(HWND owner, int templateId);
     HWND create(HWND owner, int templateId);  // modeless
+    HWND createIndirect(HWND owner, const DLGTEMPLATE* dialogTemplate);  // modeless, from memory
     HWND hwnd() const { return hwnd_; }
     HWND item(int id) const { return GetDlgItem(hwnd_, id); }
 

@@ -30,6 +30,7 @@ void Tooltips::add(HWND control, const std::string& text)
 
 void Tooltips::activate(bool on)
 {
+    active_ = on;
     SendMessageW(tooltip_, TTM_ACTIVATE, on ? TRUE : FALSE, 0);
 }
 

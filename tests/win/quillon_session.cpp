@@ -217,6 +217,8 @@ ProgramState QuillonSession::state() const
         else if (fields[0] == "tray" && fields.size() > 7)
             state.tray = {fields[1] == "1", std::stoi(fields[2]), std::stoi(fields[3]), fields[4],
                           fields[5] == "1", std::stoi(fields[6]), std::stoi(fields[7])};
+        else
+            state.other.push_back(fields);
     }
     return state;
 }

@@ -64,6 +64,7 @@ struct ProgramState {
     bool presetManagerOpen = false;                  // until the presets are saved after it closed
     int presetSelected = -1;                         // the manager's selected line
     std::vector<std::string> presetLines;            // the manager's list
+    std::vector<std::vector<std::string>> other;     // every other line, split at tabs
 
     bool buttonEnabled(int id) const;
     bool hasInfo(int kind, const std::string& part) const;

@@ -3,6 +3,7 @@
 // back or end the program, a preset start stays in the tray, and the tip
 // follows a run. Mouse input is posted as the shell posts it.
 #include "quillon_session.h"
+#include "stored_settings.h"
 
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -29,7 +30,6 @@ constexpr int kProcess = 1060;
 constexpr UINT kMenuShow = 32773;
 constexpr const char* kWaiting = "450";
 constexpr const char* kAllOk = "456";
-const settings::MainWindowLayout kLayout{{230, 43, 65, 80, 70, 230}, 92};
 
 void PressF9(HWND window)
 {
@@ -72,24 +72,6 @@ bool OutOfTray(const QuillonSession& quillon)
     return quillon.waitUntil([&](const ProgramState& s) { return !s.tray.shown && IsWindowVisible(quillon.window()); },
                              10000);
 }
-
-// Stored settings changed for one test and put back afterwards.
-class StoredSettings {
-public:
-    explicit StoredSettings(const std::function<void(settings::SettingsRecord&)>& change)
-    {
-        settings::LoadAllSettings(platform::userRegistry(), saved_, [](const std::string&) { return false; });
-        settings::SettingsRecord changed = saved_;
-        change(changed);
-        settings::SaveAllSettings(platform::userRegistry(), changed, kLayout);
-    }
-    ~StoredSettings() { settings::SaveAllSettings(platform::userRegistry(), saved_, kLayout); }
-    StoredSettings(const StoredSettings&) = delete;
-    StoredSettings& operator=(const StoredSettings&) = delete;
-
-private:
-    settings::SettingsRecord saved_;
-};
 
 class TrayTest : public testing::Test {
 protected:
