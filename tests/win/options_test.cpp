@@ -232,10 +232,13 @@ TEST_F(OptionsTest, CancelConfirmsNoPage)
     ASSERT_NE(quillon.window(), nullptr);
     ASSERT_NE(open(quillon, 0), nullptr);
     click(quillon, kShowTooltips);
-    // Until the update check is part of the program its button shows nothing.
+    // The manual update check answers over the sheet; a test has no web site
+    // to reach, so it cannot connect.
     click(quillon, kCheckForUpdate);
     EXPECT_NE(dialogs(quillon).active("Options"), nullptr);
-    EXPECT_TRUE(quillon.state().messages.empty());
+    const auto messages = quillon.state().messages;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].second.rfind("Unable to connect to update server.", 0), 0u) << messages[0].second;
     select(quillon, 2);
     click(quillon, kSubmenu);
     click(quillon, IDCANCEL);
