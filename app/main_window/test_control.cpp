@@ -1,4 +1,5 @@
 #include "app/main_window/test_control.h"
+#include "app/main_window/state_field.h"
 
 #include "app/main_window/main_window.h"
 #include "app/update/update_check.h"
@@ -19,16 +20,6 @@
 namespace quillon::app {
 
 namespace {
-
-// Tabs and line breaks would split the state file's fields.
-std::string Field(std::string text)
-{
-    for (char& c : text) {
-        if (c == '\t' || c == '\r' || c == '\n')
-            c = ' ';
-    }
-    return text;
-}
 
 // "1 2" or "1,2": the numbers of a command's argument.
 std::vector<int> Numbers(std::string argument)

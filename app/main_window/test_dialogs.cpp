@@ -1,4 +1,5 @@
 #include "app/main_window/test_dialogs.h"
+#include "app/main_window/state_field.h"
 
 #include "platform/text.h"
 
@@ -13,15 +14,6 @@
 namespace quillon::app {
 
 namespace {
-
-std::string Field(std::string text)
-{
-    for (char& c : text) {
-        if (c == '\t' || c == '\r' || c == '\n')
-            c = ' ';
-    }
-    return text;
-}
 
 std::string ClassOf(HWND window)
 {

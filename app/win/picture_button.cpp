@@ -1,4 +1,5 @@
 #include "app/win/picture_button.h"
+#include "app/win/hot_tracking.h"
 
 #include <commctrl.h>
 
@@ -62,16 +63,7 @@ void PictureButton::draw(const DRAWITEMSTRUCT& item) const
 LRESULT CALLBACK PictureButton::subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                          DWORD_PTR data)
 {
-    auto* self = reinterpret_cast<PictureButton*>(data);
-    if (message == WM_MOUSEMOVE && !self->hot_) {
-        self->hot_ = true;
-        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
-        TrackMouseEvent(&track);
-        InvalidateRect(window, nullptr, FALSE);
-    } else if (message == WM_MOUSELEAVE) {
-        self->hot_ = false;
-        InvalidateRect(window, nullptr, FALSE);
-    }
+    TrackHot(window, message, reinterpret_cast<PictureButton*>(data)->hot_);
     return DefSubclassProc(window, message, wParam, lParam);
 }
 

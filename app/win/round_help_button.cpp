@@ -1,4 +1,5 @@
 #include "app/win/round_help_button.h"
+#include "app/win/hot_tracking.h"
 
 #include <commctrl.h>
 
@@ -67,16 +68,7 @@ void RoundHelpButton::draw(const DRAWITEMSTRUCT& item) const
 LRESULT CALLBACK RoundHelpButton::subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                            DWORD_PTR data)
 {
-    auto* self = reinterpret_cast<RoundHelpButton*>(data);
-    if (message == WM_MOUSEMOVE && !self->hot_) {
-        self->hot_ = true;
-        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
-        TrackMouseEvent(&track);
-        InvalidateRect(window, nullptr, FALSE);
-    } else if (message == WM_MOUSELEAVE) {
-        self->hot_ = false;
-        InvalidateRect(window, nullptr, FALSE);
-    }
+    TrackHot(window, message, reinterpret_cast<RoundHelpButton*>(data)->hot_);
     return DefSubclassProc(window, message, wParam, lParam);
 }
 

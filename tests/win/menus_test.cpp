@@ -73,30 +73,6 @@ void Choose(const OpenMenu& menu, const OpenMenu::Item& item)
     PostMessageW(menu.window, WM_LBUTTONUP, 0, EntryPoint(item));
 }
 
-// A top-level window of the process with the given title.
-HWND FindWindowOf(HANDLE process, const std::wstring& title)
-{
-    struct Search {
-        DWORD process;
-        std::wstring title;
-        HWND found = nullptr;
-    } search{GetProcessId(process), title};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t text[256] = {};
-            GetWindowTextW(window, text, 256);
-            if (owner != s.process || !IsWindowVisible(window) || s.title != text)
-                return TRUE;
-            s.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 HWND FindEditIn(HWND parent)
 {
     HWND found = nullptr;

@@ -68,30 +68,6 @@ std::vector<std::string> NamesOf(const std::vector<CPresets>& presets)
     return names;
 }
 
-// A visible top-level window of the process with that title.
-HWND FindWindowOf(HANDLE process, const std::wstring& title)
-{
-    struct Search {
-        DWORD process;
-        std::wstring title;
-        HWND found = nullptr;
-    } search{GetProcessId(process), title};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t text[256] = {};
-            GetWindowTextW(window, text, 256);
-            if (owner != s.process || !IsWindowVisible(window) || s.title != text)
-                return TRUE;
-            s.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 HWND WaitForWindow(HANDLE process, const std::wstring& title)
 {
     for (int waited = 0; waited < 10000; waited += 50) {

@@ -252,6 +252,30 @@ std::string Utf8(const std::filesystem::path& path)
     return platform::toUtf8(path.wstring());
 }
 
+// A visible top-level window of the process with the given title.
+HWND FindWindowOf(HANDLE process, const std::wstring& title)
+{
+    struct Search {
+        DWORD process;
+        std::wstring title;
+        HWND found = nullptr;
+    } search{GetProcessId(process), title};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t text[256] = {};
+            GetWindowTextW(window, text, 256);
+            if (owner != s.process || !IsWindowVisible(window) || s.title != text)
+                return TRUE;
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 bool SaveWindowPicture(HWND window, const std::filesystem::path& file)
 {
     RECT rect{};

@@ -135,6 +135,9 @@ HWND FindMainWindow();
 // Saves what the window shows as a 24-bit BMP file.
 bool SaveWindowPicture(HWND window, const std::filesystem::path& file);
 
+// A visible top-level window of the process with the given title, or null.
+HWND FindWindowOf(HANDLE process, const std::wstring& title);
+
 // A path as the program's commands and state file spell it.
 std::string Utf8(const std::filesystem::path& path);
 
