@@ -496,7 +496,7 @@ void MainWindow::savePlacement()
     SavePlacement(hwnd_, settings::windowpos::kMainWindow);
 }
 
-// Until the big report windows exist the reports open in their compact form.
+// A finished row opens its folder; a failed or cleanup-failed one its report.
 void MainWindow::onDoubleClick(int row)
 {
     CListItem* item = list_.rowAt(row);

@@ -2,6 +2,7 @@
 
 #include "app/password/password_entry_dialog.h"
 #include "app/res/resource.h"
+#include "app/win/button_icons.h"
 #include "core/passwords/password_entry.h"
 #include "platform/text.h"
 
@@ -43,12 +44,8 @@ bool CPropPagePw::onInit()
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     AddColumn(list, 0, L"Label");
     AddColumn(list, 1, L"Password");
-    const int iconSize = GetSystemMetrics(SM_CXSMICON);
-    for (const ListButton& button : kButtons) {
-        HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(button.picture), IMAGE_ICON, iconSize,
-                                 iconSize, LR_SHARED);
-        SendMessageW(item(button.id), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
-    }
+    for (const ListButton& button : kButtons)
+        SetButtonPicture(item(button.id), button.picture);
     if (settings_.ShowTooltips) {
         tooltips_.create(hwnd_, 400, 5000);
         for (const ListButton& button : kButtons)

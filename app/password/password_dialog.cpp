@@ -1,6 +1,7 @@
 #include "app/password/password_dialog.h"
 
 #include "app/res/resource.h"
+#include "app/win/button_icons.h"
 #include "app/win/message_box.h"
 #include "core/display/shorten_to_fit.h"
 #include "platform/text.h"
@@ -8,16 +9,6 @@
 #include <vector>
 
 namespace quillon::app {
-
-namespace {
-
-HICON LoadSmallIcon(int id)
-{
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON,
-                                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-}
-
-}
 
 std::optional<std::string> CPasswordDialog::ask(HWND owner)
 {
@@ -32,8 +23,8 @@ bool CPasswordDialog::onInit()
     if (request_.wrongPassword)
         SetDlgItemTextW(hwnd_, IDC_PASSWORD_REASON,
                         request_.zipFile ? L"Wrong password" : L"Wrong password or corrupt file");
-    SendMessageW(item(IDC_PASSWORD_OK), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadSmallIcon(172)));
-    SendMessageW(item(IDC_PASSWORD_CANCEL), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadSmallIcon(162)));
+    SetButtonPicture(item(IDC_PASSWORD_OK), 172);
+    SetButtonPicture(item(IDC_PASSWORD_CANCEL), 162);
     SetForegroundWindow(hwnd_);
     SetFocus(item(IDC_PASSWORD_EDIT));
     return false;

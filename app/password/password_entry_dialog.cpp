@@ -1,6 +1,7 @@
 #include "app/password/password_entry_dialog.h"
 
 #include "app/res/resource.h"
+#include "app/win/button_icons.h"
 #include "app/win/message_box.h"
 #include "core/passwords/password_entry.h"
 #include "platform/text.h"
@@ -10,14 +11,6 @@
 namespace quillon::app {
 
 namespace {
-
-void SetButtonPicture(HWND button, int picture)
-{
-    const int size = GetSystemMetrics(SM_CXSMICON);
-    SendMessageW(button, BM_SETIMAGE, IMAGE_ICON,
-                 reinterpret_cast<LPARAM>(
-                     LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(picture), IMAGE_ICON, size, size, LR_SHARED)));
-}
 
 int FieldControl(EntryField field)
 {

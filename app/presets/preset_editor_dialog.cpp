@@ -49,11 +49,6 @@ bool IsFolderPath(const std::string& path)
 
 }
 
-CPresetEditDlg::~CPresetEditDlg()
-{
-    DestroyIcons(icons_);
-}
-
 bool CPresetEditDlg::edit(HWND owner, settings::CPresets working, int position)
 {
     editor_.emplace(std::move(working), position);
@@ -73,9 +68,8 @@ void CPresetEditDlg::end()
 bool CPresetEditDlg::onInit()
 {
     SetWindowTextW(hwnd_, platform::toWide(editor_->caption()).c_str());
-    DestroyIcons(icons_);
-    SetIconOnButton(item(IDC_PRESET_SAVE), kSaveIcon, icons_);
-    SetIconOnButton(item(IDC_PRESET_CANCEL), kCancelIcon, icons_);
+    SetButtonPicture(item(IDC_PRESET_SAVE), kSaveIcon);
+    SetButtonPicture(item(IDC_PRESET_CANCEL), kCancelIcon);
     help_.attach(item(IDC_PRESET_EDITOR_HELP));
     // A right press anywhere opens the extract-to menu, on the controls too.
     for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))

@@ -7,7 +7,6 @@
 #include "settings/settings_record.h"
 
 #include <optional>
-#include <vector>
 
 namespace quillon::app {
 
@@ -16,7 +15,6 @@ namespace quillon::app {
 class CPresetEditDlg : public Dialog, private presets::EditorMenuHost {
 public:
     explicit CPresetEditDlg(settings::SettingsRecord& settings) : settings_(settings) {}
-    ~CPresetEditDlg() override;
 
     // Runs the editor modally over `working`, the preset at `position` or
     // a new one (-1); true when Save changed the preset list.
@@ -43,7 +41,6 @@ private:
     settings::SettingsRecord& settings_;
     std::optional<presets::PresetEditor> editor_;
     RoundHelpButton help_;
-    std::vector<HICON> icons_;
     PopupMenu* openMenu_ = nullptr;
 };
 

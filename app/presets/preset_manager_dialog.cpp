@@ -38,11 +38,6 @@ CPresetsDlg::CPresetsDlg(settings::SettingsRecord& settings, JobList& list)
 {
 }
 
-CPresetsDlg::~CPresetsDlg()
-{
-    DestroyIcons(icons_);
-}
-
 HWND CPresetsDlg::list() const
 {
     return item(IDC_PRESETS_LIST);
@@ -68,10 +63,9 @@ void CPresetsDlg::end()
 
 bool CPresetsDlg::onInit()
 {
-    DestroyIcons(icons_);
     tooltips_.create(hwnd_, kTooltipWidth, kTooltipShowMs);
     for (const ListButton& button : kButtons) {
-        SetIconOnButton(item(button.id), button.icon, icons_);
+        SetButtonPicture(item(button.id), button.icon);
         tooltips_.add(item(button.id), button.tooltip);
     }
     tooltips_.activate(settings_.ShowTooltips != 0);

@@ -24,7 +24,6 @@ namespace quillon::app {
 class CPresetsDlg : public Dialog {
 public:
     CPresetsDlg(settings::SettingsRecord& settings, JobList& list);
-    ~CPresetsDlg() override;
 
     // Runs the manager modally with `lineImages` (the main window's small
     // pictures) unless it is open already; `closed` runs once it has
@@ -61,7 +60,6 @@ private:
     CPresetEditDlg editor_;
     RoundHelpButton help_;
     Tooltips tooltips_;
-    std::vector<HICON> icons_;
     HIMAGELIST lineImages_ = nullptr;
     bool open_ = false;
 };

@@ -1,6 +1,7 @@
 #include "app/reports/cleanup_report_window.h"
 
 #include "app/res/resource.h"
+#include "app/win/button_icons.h"
 #include "platform/text.h"
 #include "settings/window_placement.h"
 
@@ -60,7 +61,7 @@ void CCleanupReport::make(HWND owner, bool tooltips, std::function<void()> delet
 
 void CCleanupReport::setButtonPicture(int id, int icon)
 {
-    SendMessageW(item(id), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(ResourceIcon(icon)));
+    SetButtonPicture(item(id), icon);
 }
 
 bool CCleanupReport::onInit()

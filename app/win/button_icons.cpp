@@ -2,21 +2,12 @@
 
 namespace quillon::app {
 
-void SetIconOnButton(HWND button, int icon, std::vector<HICON>& owned)
+void SetButtonPicture(HWND button, int picture)
 {
-    auto* picture = static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(icon), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
-    if (!picture)
-        return;
-    owned.push_back(picture);
-    SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(picture));
-}
-
-void DestroyIcons(std::vector<HICON>& owned)
-{
-    for (HICON icon : owned)
-        DestroyIcon(icon);
-    owned.clear();
+    const auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(picture), IMAGE_ICON,
+                                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                                    LR_SHARED));
+    SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
 }
 
 }
