@@ -2,6 +2,7 @@
 
 #ifdef _WIN32
 #include "platform/text.h"
+#include "support/product_key_lock.h"
 
 #include <windows.h>
 #else
@@ -14,11 +15,10 @@ namespace {
 #ifdef _WIN32
 void removeCompanyKey() { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Veldmark"); }
 
-// CTest runs test programs side by side in one Wine prefix: a test that uses
-// the real product key holds this mutex from start to end.
+// A test that uses the real product key holds this mutex from start to end.
 HANDLE takeRegistryLock()
 {
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\QuillonRegistryTest");
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, kProductKeyLockName);
     const DWORD waited = WaitForSingleObject(mutex, 60000);
     EXPECT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) << "registry lock not free after a minute";
     return mutex;

@@ -3,6 +3,8 @@
 // the control writes.
 #pragma once
 
+#include "support/product_key_lock.h"
+
 #include <windows.h>
 
 #include <filesystem>
@@ -92,9 +94,10 @@ struct MainInstanceLock : NamedLock {
 };
 
 // The Wine user's stored settings and password list: a test that writes
-// them holds this, taken before a MainInstanceLock when both are held.
+// them holds this, taken before a MainInstanceLock when both are held. It is
+// the settings tests' lock too, as they empty the same key.
 struct StoredSettingsLock : NamedLock {
-    StoredSettingsLock() : NamedLock(L"Quillon tests: stored password list") {}
+    StoredSettingsLock() : NamedLock(kProductKeyLockName) {}
 };
 
 // Starts Quillon.exe with the arguments (each quoted) and waits until its
