@@ -2,14 +2,19 @@
 // with a host that only counts), so run-archive-bench can time it against
 // the reference tools. "library" extracts through the bare UnRAR binding,
 // without RarJob, events or name checks: the cost of the library's own
-// interface.
-//   usage: archive_bench rar|zip|library ARCHIVE FOLDER
+// interface. "quick" runs the quick-extract window's RAR worker the way
+// "?QuickExtractTo?" does; as that writes next to the archive, the files of
+// the archive's folder are linked into FOLDER first and it extracts there.
+//   usage: archive_bench rar|zip|library|quick ARCHIVE FOLDER
+#include "core/quick_extract/quick_extraction.h"
+#include "core/quick_extract/quick_rar_worker.h"
 #include "core/rar/rar_archive.h"
 #include "core/rar/rar_worker.h"
 #include "core/zip/zip_worker.h"
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -51,6 +56,26 @@ int ExtractThroughLibrary(const char* path, const char* folder)
     return result == RarResult::EndArchive ? 0 : 1;
 }
 
+class QuietQuickExtraction : public quillon::QuickExtraction {
+public:
+    using QuickExtraction::QuickExtraction;
+    void setArchiveLabel(std::string_view) override {}
+    void setFileLabel(std::string_view) override {}
+};
+
+int QuickExtract(const char* path, const char* folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path archive = fs::absolute(path);
+    for (const fs::directory_entry& file : fs::directory_iterator(archive.parent_path()))
+        fs::create_symlink(file.path(), fs::path(folder) / file.path().filename());
+    QuietQuickExtraction extraction(quillon::kQuickExtractTo, (fs::path(folder) / archive.filename()).string(), false);
+    const quillon::QuickExtractEnd end = quillon::RunQuickRarWorker(extraction);
+    for (const quillon::ReportInfo& error : extraction.errors())
+        std::fprintf(stderr, "%s\n", error.message.c_str());
+    return end == quillon::QuickExtractEnd::Done && extraction.errors().empty() ? 0 : 1;
+}
+
 }
 
 int main(int argc, char** argv)
@@ -58,8 +83,10 @@ int main(int argc, char** argv)
     const std::string_view kind = argc == 4 ? argv[1] : "";
     if (kind == "library")
         return ExtractThroughLibrary(argv[2], argv[3]);
+    if (kind == "quick")
+        return QuickExtract(argv[2], argv[3]);
     if (kind != "rar" && kind != "zip") {
-        std::fprintf(stderr, "usage: archive_bench rar|zip|library ARCHIVE FOLDER\n");
+        std::fprintf(stderr, "usage: archive_bench rar|zip|library|quick ARCHIVE FOLDER\n");
         return 2;
     }
     quillon::ArchiveWorkItem item;

@@ -16,6 +16,25 @@ if(unrar_fresh)
     "    case STREAM_HEAD:\n      ExtractStreams20(Arc,Name);\n      break;\n" "")
   quillon_replace_once(${unrar_tree}/extinfo.cpp
     "  if (Arc.SubHead.CmpName(SUBHEAD_TYPE_STREAM))\n    ExtractStreams(Arc,Name,Cmd->Test);\n" "")
+
+  # After each file the DLL interface reads the next header to look for
+  # service headers, seeks back, and the next RARReadHeaderEx reads it again:
+  # with many small files that is most of the reads. A file header read
+  # ahead is kept instead and taken as it stands; anything else is read
+  # again as before.
+  quillon_replace_once(${unrar_tree}/dll.cpp
+    "  int HeaderSize;\n\n  DataSet()"
+    "  int HeaderSize;\n  size_t LookedAheadSize=0;\n\n  DataSet()")
+  quillon_replace_once(${unrar_tree}/dll.cpp
+    "    if ((Data->HeaderSize=(int)Data->Arc.SearchBlock(HEAD_FILE))<=0)\n"
+    "    size_t LookedAheadSize=Data->LookedAheadSize;\n    Data->LookedAheadSize=0;\n    if ((Data->HeaderSize=LookedAheadSize!=0 ? (int)LookedAheadSize:(int)Data->Arc.SearchBlock(HEAD_FILE))<=0)\n")
+  quillon_replace_once(${unrar_tree}/dll.cpp
+    "      while (Data->Arc.IsOpened() && Data->Arc.ReadHeader()!=0 && \n             Data->Arc.GetHeaderType()==HEAD_SERVICE)\n      {\n        Data->Extract.ExtractCurrentFile(Data->Arc,Data->HeaderSize,Repeat);\n        Data->Arc.SeekToNext();\n      }\n      Data->Arc.Seek(Data->Arc.CurBlockPos,SEEK_SET);\n"
+    "      size_t NextSize=0;\n      while (Data->Arc.IsOpened() && (NextSize=Data->Arc.ReadHeader())!=0 && \n             Data->Arc.GetHeaderType()==HEAD_SERVICE)\n      {\n        Data->Extract.ExtractCurrentFile(Data->Arc,Data->HeaderSize,Repeat);\n        Data->Arc.SeekToNext();\n      }\n      if (NextSize!=0 && Data->Arc.GetHeaderType()==HEAD_FILE)\n        Data->LookedAheadSize=NextSize;\n      else\n        Data->Arc.Seek(Data->Arc.CurBlockPos,SEEK_SET);\n")
+  # The DOS time of each header is made from the local time, which asks the
+  # system for the time zone once per entry; we read no DOS time.
+  quillon_replace_once(${unrar_tree}/dll.cpp
+    "    D->FileTime=hd->mtime.GetDos();\n" "    D->FileTime=0;\n")
 endif()
 
 # The objects UnRAR's makefile shares between its library and its console

@@ -4,6 +4,7 @@
 #include "platform/console.h"
 
 #include <iostream>
+#include <string>
 
 namespace quillon::batch {
 
@@ -43,8 +44,12 @@ void ConsoleHost::addInfoLine(std::string_view, std::string_view text, int kind,
 void ConsoleHost::setTaskbarProgress(int percent)
 {
     std::lock_guard lock(outputMutex_);
-    std::cerr << '\r' << percent << '%' << std::flush;
+    // The timer asks 37 times a second; standard error writes each piece at once.
+    if (progressShown_ && percent == shownPercent_)
+        return;
+    std::cerr << ('\r' + std::to_string(percent) + '%') << std::flush;
     progressShown_ = true;
+    shownPercent_ = percent;
 }
 
 void ConsoleHost::clearTaskbarProgress()

@@ -60,6 +60,7 @@ private:
     const Driver* driver_ = nullptr;
     std::mutex outputMutex_;
     bool progressShown_ = false;
+    int shownPercent_ = 0;
     MessageQueue queue_;
     WorkerThread worker_;
 };
