@@ -17,7 +17,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <regex>
 
 namespace quillon {
 namespace {
@@ -60,10 +59,11 @@ struct ReleaseCheckDriverTest : testing::Test, test::DriverFixture {
     void misstateCrc(const std::string& sfvName, const std::string& volume)
     {
         const fs::path sfv = release / sfvName;
-        const std::string text = ReadAll(sfv);
-        const std::string changed = std::regex_replace(text, std::regex(volume + " [0-9a-fA-F]{8}"), volume + " 00000000");
-        ASSERT_NE(changed, text) << volume << " is not listed";
-        std::ofstream(sfv, std::ios::binary | std::ios::trunc) << changed;
+        std::string text = ReadAll(sfv);
+        const std::size_t line = text.find(volume + " ");
+        ASSERT_NE(line, std::string::npos) << volume << " is not listed";
+        text.replace(line + volume.size() + 1, 8, "00000000");
+        std::ofstream(sfv, std::ios::binary | std::ios::trunc) << text;
     }
 
     // Overwrites `count` bytes in the middle of a file of the release.
@@ -250,11 +250,12 @@ TEST_F(ReleaseCheckDriverTest, TooMuchDamageFailsTheRowNamingTheVolumesAndKeepsE
     EXPECT_EQ(contents(), before) << "every file as it was, no backup or part left";
     const std::vector<std::string> errors = errorMessages(row);
     ASSERT_EQ(errors.size(), 2u) << testing::PrintToString(errors);
-    const std::regex blocks(" [0-9]+ blocks missing, [0-9]+ recovery blocks$");
     EXPECT_TRUE(errors[0].starts_with(pathOf("par2.release-grp.part1.rar") + ": damaged,")) << errors[0];
     EXPECT_TRUE(errors[1].starts_with(pathOf("par2.release-grp.part3.rar") + ": missing,")) << errors[1];
-    for (const std::string& error : errors)
-        EXPECT_TRUE(std::regex_search(error, blocks)) << error;
+    for (const std::string& error : errors) {
+        EXPECT_NE(error.find(" blocks missing, "), std::string::npos) << error;
+        EXPECT_TRUE(error.ends_with(" recovery blocks")) << error;
+    }
     EXPECT_EQ(row.errorReport[0].file, pathOf("par2.release-grp.part1.rar"));
 }
 

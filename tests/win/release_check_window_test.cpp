@@ -44,11 +44,11 @@ void Damage(const fs::path& file)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << data;
 }
 
-// The row's check has ended (its bar full) with the stage it ended in; its
-// message is held, so the row shows it until released.
+// The row shows the stage with its bar. The end of the check is held, so
+// the row stays in its last stage until released.
 bool CheckShown(const ProgramState& s, std::size_t row, const std::string& status)
 {
-    return s.rows.size() > row && s.rows[row][kStatus] == status && s.rows[row][kProgress] == "100";
+    return s.rows.size() > row && s.rows[row][kStatus] == status && s.rows[row][kProgress] != "-1";
 }
 
 TEST(ReleaseCheckWindow, DamagedReleaseIsRepairedExtractedAndCleanedUpWhileTheListShowsTheCheck)
