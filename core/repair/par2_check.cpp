@@ -92,7 +92,7 @@ public:
         if (progress.aborted())
             return verdict(CheckVerdict::Aborted);
         report();
-        if (result_.blocksNeeded == 0 && result_.renamed.empty())
+        if (allWhole())
             return verdict(CheckVerdict::Whole);
         if (result_.blocksNeeded > result_.blocksAvailable) {
             result_.lines.push_back("Not enough recovery blocks to repair");
@@ -266,13 +266,21 @@ private:
                     + Count(finding.file->blocks.size(), "block", "blocks"));
             }
         }
+        std::sort(result_.damaged.begin(), result_.damaged.end());
+        std::sort(result_.missing.begin(), result_.missing.end());
         result_.blocksAvailable = set_.recovery.size();
-        if (result_.blocksNeeded == 0 && result_.renamed.empty()) {
+        if (allWhole()) {
             result_.lines.push_back("PAR2: " + Count(findings_.size(), "file", "files") + " verified good");
         } else {
             result_.lines.push_back("PAR2: " + Count(result_.blocksNeeded, "block", "blocks") + " needed, "
                 + Count(result_.blocksAvailable, "recovery block", "recovery blocks") + " available");
         }
+    }
+
+    bool allWhole() const
+    {
+        return std::all_of(
+            findings_.begin(), findings_.end(), [](const Finding& f) { return f.state == FileState::Whole; });
     }
 
     bool needsRebuild(const Finding& finding) const

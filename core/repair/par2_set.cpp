@@ -87,6 +87,11 @@ public:
 private:
     std::optional<std::uint64_t> findMagic(std::uint64_t from)
     {
+        // Packets follow each other; only a damaged stretch needs a search.
+        char start[kMagic.size()];
+        if (file_.readAt(from, start, sizeof start) == static_cast<std::int64_t>(sizeof start)
+            && std::string_view(start, sizeof start) == kMagic)
+            return from;
         std::string buffer(kChunk + kMagic.size(), '\0');
         for (;;) {
             const std::int64_t got = file_.readAt(from, buffer.data(), buffer.size());
@@ -119,6 +124,7 @@ private:
         if (recovery && bodySize < 4)
             return std::nullopt;
 
+        progress_.add(kHeaderSize);
         Md5 md5;
         md5.update(header + 32, kHeaderSize - 32);
         std::string chunk;
