@@ -66,14 +66,15 @@ struct ReleaseCheckDriverTest : testing::Test, test::DriverFixture {
         std::ofstream(sfv, std::ios::binary | std::ios::trunc) << text;
     }
 
-    // Overwrites `count` bytes in the middle of a file of the release.
+    // Inverts `count` bytes in the middle of a file of the release.
     void damage(const std::string& name, std::size_t count)
     {
         const fs::path file = release / name;
         std::string data = ReadAll(file);
         ASSERT_GT(data.size(), count) << name;
-        for (std::size_t i = 0; i < count; ++i)
-            data[data.size() / 2 + i] = static_cast<char>(~data[data.size() / 2 + i]);
+        const std::size_t from = (data.size() - count) / 2;
+        for (std::size_t i = from; i < from + count; ++i)
+            data[i] = static_cast<char>(~data[i]);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << data;
     }
 
@@ -239,7 +240,9 @@ INSTANTIATE_TEST_SUITE_P(OneVolume, RecoverableDamage, testing::Values(
 TEST_F(ReleaseCheckDriverTest, TooMuchDamageFailsTheRowNamingTheVolumesAndKeepsEveryFile)
 {
     CListItem& row = releaseRow(kPar2Release);
-    damage("par2.release-grp.part1.rar", 60000);
+    // Eleven blocks or more of the first volume and the thirteen of the
+    // third, against twenty recovery blocks.
+    damage("par2.release-grp.part1.rar", 90000);
     fs::remove(release / "par2.release-grp.part3.rar");
     const auto before = contents();
 
