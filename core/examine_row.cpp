@@ -45,7 +45,7 @@ bool IsOneOf(const std::string& extension, std::initializer_list<std::string_vie
 // they are RAR: they are only tested, not read.
 bool MayBeRar(const std::string& path)
 {
-    return !IsOneOf(ExtensionOf(path), {"zip", "nfo", "sub", "idx", "srt", "avi", "vob", "mpg", "mkv", "mp4",
+    return !IsOneOf(ExtensionOf(path), {"zip", "par2", "sfv", "nfo", "sub", "idx", "srt", "avi", "vob", "mpg", "mkv", "mp4",
                                         "m2ts", "wmv", "jpg"});
 }
 
@@ -123,6 +123,9 @@ private:
         const std::string lowerCasePath = LowerCase(path);
         if (ext == "zip") {
             process(path, FileZip);
+        } else if (ext == "par2" || ext == "sfv") {
+            deleteLater(path, FileCheck);
+            collectCheckFile(path, ext);
         } else if (ext == "nfo") {
             deleteLater(path, FileNfo);
             process(path, FileNfo);
@@ -147,7 +150,7 @@ private:
         } else if (std::optional<std::string> firstVolume = RarItemFirstVolume(path, messages_, &fileStart)) {
             if (listedArchives_.insert(LowerCase(*firstVolume)).second)
                 process(*firstVolume, FileRar);
-        } else if (ext == "sfv" || ext == "diz") {
+        } else if (ext == "diz") {
             deleteLater(path, FileCheck);
         } else {
             remains(path);
@@ -171,6 +174,18 @@ private:
     }
 
     void deleteLater(const std::string& path, int kind) { lists_.cleanupList.add(path, kind); }
+
+    // Check files verify the volumes of their own folder.
+    void collectCheckFile(const std::string& path, const std::string& ext)
+    {
+        const std::string folder = FolderOf(path);
+        auto& perFolder = lists_.checkFiles;
+        auto known = std::find_if(perFolder.begin(), perFolder.end(),
+                                  [&](const FolderCheckFiles& f) { return f.folder == folder; });
+        if (known == perFolder.end())
+            known = perFolder.insert(perFolder.end(), FolderCheckFiles{folder, {}});
+        (ext == "par2" ? known->files.par2 : known->files.sfv).push_back(path);
+    }
 
     void keepFolder(const std::string& folder)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/file_information.h"
+#include "core/repair/release_check.h"
 
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ private:
     std::unordered_set<std::string> lowerCasePaths_;
 };
 
+struct FolderCheckFiles {
+    std::string folder;
+    repair::ReleaseCheckFiles files;
+};
+
 // What the examination and the engine collect for the row being processed;
 // emptied when processing of a row starts.
 struct WorkingLists {
@@ -36,6 +42,9 @@ struct WorkingLists {
     std::vector<std::string> removeFolders;
     // Folders that must survive cleanup.
     std::vector<std::string> keepFolders;
+    // The PAR2 and SFV files of each folder that has any, in the order the
+    // folders were examined.
+    std::vector<FolderCheckFiles> checkFiles;
 };
 
 }

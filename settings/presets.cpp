@@ -31,6 +31,7 @@ void exchangeTargetAndRest(CRegStore& store, CPresets& preset)
     store.ExchangeDword("Test", preset.Test);
     store.ExchangeDword("Run", preset.Run);
     store.ExchangeDword("ShowInExplorer", preset.ShowInExplorer);
+    store.ExchangeDword("Repair", preset.Repair);
 }
 
 }

@@ -25,6 +25,9 @@ struct CPresets {
     int32_t Test = 0;
     int32_t Run = 0;
     int32_t ShowInExplorer = 0;
+    // Verify and repair with the release's check files; a preset stored
+    // before the option existed has no value and keeps it on.
+    int32_t Repair = 1;
 
     bool operator==(const CPresets&) const = default;
 };

@@ -16,6 +16,7 @@ int GetRowOption(int kind, const RowOptions* row, const SettingsRecord& settings
         case rowoption::kKeepSubtitles: return preset->Subs;
         case rowoption::kCleanUp: return preset->CleanUp;
         case rowoption::kSameFolder: return preset->OutputToInput;
+        case rowoption::kRepair: return preset->Repair;
         default: return 0;
         }
     }
@@ -28,6 +29,7 @@ int GetRowOption(int kind, const RowOptions* row, const SettingsRecord& settings
     case rowoption::kKeepSubtitles: return settings.Subs;
     case rowoption::kCleanUp: return row->cleanup;
     case rowoption::kSameFolder: return row->sameFolder;
+    case rowoption::kRepair: return settings.Repair;
     default: return 0;
     }
 }

@@ -46,6 +46,7 @@ constexpr SettingKey kSettingKeys[] = {
     {"RemoveAll", DwordSetting{&R::RemoveAll, 0}},
     {"ResetAll", DwordSetting{&R::ResetAll, 0}},
     {"InfoBoxHeight", DwordSetting{&R::InfoBoxHeight, 92}},
+    {"Repair", DwordSetting{&R::Repair, 1}},
 };
 
 }

@@ -57,6 +57,9 @@ struct SettingsRecord {
     int32_t ShowCleanupReports;
     int32_t RemoveAll;
     int32_t ResetAll;
+    // Verify (and repair) a release with its PAR2 set or SFV lists before
+    // extracting it: rows without a preset.
+    int32_t Repair;
     // The passphrase the password list is enciphered with. Read, never
     // written by the program: an administrator may set it.
     std::string PasswordPassphrase = kDefaultPasswordPassphrase;

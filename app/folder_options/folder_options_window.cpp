@@ -18,6 +18,7 @@ constexpr KeepOption kOptions[] = {
     {IDC_KEEP_COVERS, "Copy covers to extract to folder"},
     {IDC_KEEP_SAMPLE, "Copy samples to extract to folder"},
     {IDC_KEEP_NFO, "Copy .nfo file to extract to folder"},
+    {IDC_REPAIR, "Verify the volumes with the release's PAR2 or SFV files, and repair them, before extracting"},
 };
 
 constexpr int kOffset = 25;
@@ -64,6 +65,7 @@ int32_t* FolderOptionsWindow::settingOf(int id)
     case IDC_KEEP_COVERS: return &settings_.Covers;
     case IDC_KEEP_SAMPLE: return &settings_.Sample;
     case IDC_KEEP_NFO: return &settings_.NFO;
+    case IDC_REPAIR: return &settings_.Repair;
     default: return nullptr;
     }
 }

@@ -9,7 +9,7 @@
 
 namespace quillon::app {
 
-// The small pop-up of the five keep options; each click is stored at once,
+// The small pop-up of the five keep options and the release check; each click is stored at once,
 // and it goes away when it loses activation.
 class FolderOptionsWindow : public Dialog {
 public:

@@ -288,7 +288,7 @@ RECT JobListControl::pictureRect(const RECT& cell, ColumnRole role) const
     return RECT{left, top, left + kPictureSize, top + kPictureSize};
 }
 
-void JobListControl::paintProgress(HDC dc, RECT cell, int progress)
+void JobListControl::paintProgress(HDC dc, RECT cell, int progress, const std::string& text)
 {
     RECT frame{cell.left + 1, cell.top, cell.right - 2, cell.bottom - 1};
     HBRUSH interior = CreateSolidBrush(ToColorRef(kProgressInteriorColour));
@@ -309,7 +309,7 @@ void JobListControl::paintProgress(HDC dc, RECT cell, int progress)
     FillRect(dc, &filled, bar);
     DeleteObject(bar);
 
-    const std::wstring text = std::to_wstring(progress) + L"%";
+    const std::wstring wideText = platform::toWide(text);
     RECT textRect{cell.left + 3, cell.top + 3, cell.right - 4, cell.bottom - 3};
     const int split = textRect.left + (textRect.right - textRect.left) * std::clamp(progress, 0, 100) / 100;
     SetBkMode(dc, TRANSPARENT);
@@ -322,7 +322,7 @@ void JobListControl::paintProgress(HDC dc, RECT cell, int progress)
         HRGN region = CreateRectRgnIndirect(&clip);
         SelectClipRgn(dc, region);
         SetTextColor(dc, pass == 0 ? ToColorRef(colours_->text) : RGB(0, 0, 0));
-        DrawTextW(dc, text.c_str(), -1, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextW(dc, wideText.c_str(), -1, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         SelectClipRgn(dc, nullptr);
         DeleteObject(region);
     }
@@ -364,7 +364,7 @@ void JobListControl::paintCell(HDC dc, int row, int column)
             return;
     }
     if (*role == ColumnRole::Status && item->progress >= 0) {
-        paintProgress(dc, cell, item->progress);
+        paintProgress(dc, cell, item->progress, CellText(*rows_, row, ColumnRole::Status));
         return;
     }
     RECT textRect{textLeft, cell.top, cell.right, cell.bottom};

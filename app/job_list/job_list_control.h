@@ -82,7 +82,7 @@ private:
     int columnOf(ColumnRole role) const;
     LRESULT customDraw(NMLVCUSTOMDRAW& draw);
     void paintCell(HDC dc, int row, int column);
-    void paintProgress(HDC dc, RECT cell, int progress);
+    void paintProgress(HDC dc, RECT cell, int progress, const std::string& text);
     RECT cellRect(int row, int column) const;
     RECT pictureRect(const RECT& cell, ColumnRole role) const;
     void syncSelection();

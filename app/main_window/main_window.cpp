@@ -105,11 +105,20 @@ int MainWindow::run()
     return 0;
 }
 
+void MainWindow::holdReleaseCheckEnd(bool hold)
+{
+    holdCheckEnd_ = hold;
+    if (!hold && heldCheckEnd_) {
+        postEngineMessage(*heldCheckEnd_);
+        heldCheckEnd_.reset();
+    }
+}
+
 void MainWindow::registerMessages()
 {
     for (EngineMessageId id : {EngineMessageId::StartRow, EngineMessageId::Examined, EngineMessageId::RunItem,
                                EngineMessageId::ItemDone, EngineMessageId::RowDone, EngineMessageId::RowStatus,
-                               EngineMessageId::ListDone, EngineMessageId::NeedPassword}) {
+                               EngineMessageId::ListDone, EngineMessageId::NeedPassword, EngineMessageId::Checked}) {
         const UINT number = RegisterWindowMessageW(platform::toWide(RegisteredName(id)).c_str());
         engineMessages_[number] = id;
         engineMessageNumbers_[id] = number;
@@ -592,7 +601,11 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
     if (const std::optional<INT_PTR> handled = tray_.onMessage(message, wParam, lParam))
         return handled;
     if (const auto engine = engineMessages_.find(message); engine != engineMessages_.end()) {
-        driver_.handle(EngineMessage{engine->second, static_cast<int>(wParam), static_cast<int>(lParam)});
+        const EngineMessage received{engine->second, static_cast<int>(wParam), static_cast<int>(lParam)};
+        if (holdCheckEnd_ && received.id == EngineMessageId::Checked)
+            heldCheckEnd_ = received;
+        else
+            driver_.handle(received);
         return 0;
     }
     if (reports_.onMessage(message))

@@ -19,6 +19,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,9 @@ public:
     int rememberedOptionsPage() const { return optionsPage_; }
     const std::string& lastHelpTopic() const { return lastHelpTopic_; }
     bool tooltipsActive() const { return tooltips_.active(); }
+    // While held, the end of a release check waits: the row keeps showing
+    // its check, for a picture. Letting go hands it to the engine.
+    void holdReleaseCheckEnd(bool hold);
 
 protected:
     bool onInit() override;
@@ -142,6 +146,8 @@ private:
 
     std::map<UINT, EngineMessageId> engineMessages_;
     std::map<EngineMessageId, UINT> engineMessageNumbers_;
+    bool holdCheckEnd_ = false;
+    std::optional<EngineMessage> heldCheckEnd_;
     UINT linesChangedMessage_ = 0;
     UINT addItemsMessage_ = 0;
     UINT passwordNoticeMessage_ = 0;

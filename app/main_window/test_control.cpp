@@ -68,6 +68,8 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
             MessageBoxes::instance().holdNextQuestion();
         else
             MessageBoxes::instance().setAnswer(argument == "yes" ? IDYES : IDNO);
+    } else if (verb == "holdcheck" || verb == "releasecheck") {
+        window_.holdReleaseCheckEnd(verb == "holdcheck");
     } else if (verb == "presetselect") {
         if (CPresetsDlg* manager = window_.presetManager())
             manager->selectLine(std::stoi(argument));
@@ -173,7 +175,7 @@ void TestControl::writeState() const
         CListItem& row = *list.rowAt(i);
         out << "row\t" << row.state << '\t' << Field(row.StatusDisplay()) << '\t' << Field(row.path) << '\t'
             << Field(row.ExtractToDisplay()) << '\t' << row.presetIndex << '\t' << row.testOnly << '\t'
-            << row.cleanup << '\t' << row.selected << '\n';
+            << row.cleanup << '\t' << row.selected << '\t' << row.progress << '\n';
     }
     const InfoBoxLines& lines = window_.infoBox().lines();
     for (std::size_t i = 0; i < lines.count(false); ++i) {

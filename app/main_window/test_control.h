@@ -25,7 +25,8 @@ public:
     bool accepts(const COPYDATASTRUCT& data) const { return data.dwData == kCopyDataType; }
     // "state" writes the state file; "press <id>", "drop <path>*<path>*",
     // "select <row> <row>...",
-    // "answer yes|no", "checkupdate" (the manual update check, posted),
+    // "answer yes|no", "holdcheck" / "releasecheck" (the end of a release
+    // check waits / goes on), "checkupdate" (the manual update check, posted),
     // "syscommand <id>" (posted), "presetselect <line>", "post <id>" (a click
     // that returns at once) and "close" act on the window; the "dlg" commands
     // on its open dialogs. Web addresses go to QUILLON_TEST_WEB_SITE, and are

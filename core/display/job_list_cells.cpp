@@ -97,7 +97,10 @@ std::string CellText(JobList& list, int index, ColumnRole role)
         return preset ? preset->Name : std::string();
     }
     case ColumnRole::Status:
-        return row->progress >= 0 ? std::to_string(row->progress) + "%" : row->StatusDisplay();
+        // A stage with a text of its own (verifying, repairing) shows it in its bar.
+        if (row->progress >= 0 && row->statusText.empty())
+            return std::to_string(row->progress) + "%";
+        return row->StatusDisplay();
     case ColumnRole::ExtractTo: return row->ExtractToDisplay();
     case ColumnRole::Test:
     case ColumnRole::Cleanup: return {};

@@ -10,6 +10,7 @@
 #include "core/path_names.h"
 #include "core/process_order.h"
 #include "core/rar/rar_worker.h"
+#include "core/repair/release_check.h"
 #include "core/run_list/after_row_ok.h"
 #include "core/run_list/run_list.h"
 #include "core/zip/zip_worker.h"
@@ -166,12 +167,16 @@ void Driver::handle(const EngineMessage& message)
     case EngineMessageId::NeedPassword:
         NeedPassword();
         break;
+    case EngineMessageId::Checked:
+        Checked();
+        break;
     }
 }
 
 void Driver::StartRow()
 {
     itemsRunning_ = false;
+    checking_ = false;
     try {
         CListItem& current = row();
         processedRow_ = &current;
@@ -219,26 +224,38 @@ void Driver::StartExamination(CListItem& current)
         AddInfoLine("?Examine?", "Examining folder: " + current.path, kInfoExamine, false);
     const std::string extractTo = current.EffectiveExtractTo();
     const ExaminationOptions options = ExaminationOptionsOf(current);
-    host_.startWorker([this, &current, options, extractTo] {
+    checkRelease_ = current.EffectiveOption(settings::rowoption::kRepair);
+    host_.startWorker([this, &current, options, extractTo, checkFirst = checkRelease_] {
         WorkingLists& lists = list_.workingLists();
-        const RarMessageSink messages = [this](const std::string& text) {
-            AddInfoLine("?Error?", std::string_view(text).substr(text.starts_with('\n') ? 1 : 0), kInfoError, false);
-        };
-        ExamineRow(current, options, extractTo, lists, abortRequested_, messages);
-        for (size_t i = 0; i < lists.processList.size() && !abortRequested_; ++i) {
-            CFileInformation& work = lists.processList[i];
-            ArchiveMeasurement measured;
-            if (work.fileKind == FileRar)
-                measured = MeasureRarWorkItem(work.path, static_cast<int>(i), *this);
-            else if (work.fileKind == FileZip)
-                measured = MeasureZipWorkItem(work.path, *this);
-            else
-                continue;
-            work.totalBytes += measured.totalBytes;
-            work.fileCount = measured.fileCount;
-        }
+        ExamineRow(current, options, extractTo, lists, abortRequested_, examinationMessages());
+        // Damaged volumes are measured once the check has repaired them.
+        if (!checkFirst || lists.checkFiles.empty())
+            MeasureWorkItems(lists);
         host_.post(Message(EngineMessageId::Examined));
     });
+}
+
+RarMessageSink Driver::examinationMessages()
+{
+    return [this](const std::string& text) {
+        AddInfoLine("?Error?", std::string_view(text).substr(text.starts_with('\n') ? 1 : 0), kInfoError, false);
+    };
+}
+
+void Driver::MeasureWorkItems(WorkingLists& lists)
+{
+    for (size_t i = 0; i < lists.processList.size() && !abortRequested_; ++i) {
+        CFileInformation& work = lists.processList[i];
+        ArchiveMeasurement measured;
+        if (work.fileKind == FileRar)
+            measured = MeasureRarWorkItem(work.path, static_cast<int>(i), *this);
+        else if (work.fileKind == FileZip)
+            measured = MeasureZipWorkItem(work.path, *this);
+        else
+            continue;
+        work.totalBytes += measured.totalBytes;
+        work.fileCount = measured.fileCount;
+    }
 }
 
 void Driver::Examined()
@@ -247,6 +264,96 @@ void Driver::Examined()
         host_.post(RowDoneMessage(RowOutcome::Stopped));
         return;
     }
+    if (checkRelease_ && !list_.workingLists().checkFiles.empty()) {
+        StartReleaseCheck(row());
+        return;
+    }
+    ArchivesExamined(false);
+}
+
+// One worker checks every folder of the row in turn, stopping at the first
+// that may not be extracted. A repair changes what the folder holds, so the
+// row is examined again before its archives are measured.
+void Driver::StartReleaseCheck(CListItem& current)
+{
+    host_.startProgressTimers();
+    checkProgress_.restart();
+    checks_.clear();
+    checking_ = true;
+    current.statusText = kVerifyingText;
+    list_.view().redrawRow(list_.currentRow());
+    // A test writes nothing, not even a repair.
+    const bool repair = !current.EffectiveTestOnly();
+    const std::string extractTo = current.EffectiveExtractTo();
+    const ExaminationOptions options = ExaminationOptionsOf(current);
+    host_.startWorker([this, &current, repair, options, extractTo] {
+        WorkingLists& lists = list_.workingLists();
+        std::vector<FolderCheck> checks;
+        bool repaired = false;
+        for (const FolderCheckFiles& folder : lists.checkFiles) {
+            if (abortRequested_)
+                break;
+            AddInfoLine("?Info?", "Verifying release: " + folder.folder, kInfoInformation, false);
+            FolderCheck check{folder.folder, {}};
+            try {
+                check.result = repair::CheckRelease(folder.folder, folder.files, repair, checkProgress_);
+            } catch (const std::exception& e) {
+                check.result.verdict = repair::CheckVerdict::Failed;
+                check.result.failure = e.what();
+            }
+            for (const CheckInfoLine& line : CheckInfoLines(check))
+                AddInfoLine(line.kind == kInfoError ? "?Error?" : "?Info?", line.text, line.kind, false);
+            repaired = repaired || check.result.verdict == repair::CheckVerdict::Repaired;
+            const bool extract = ExtractAfterCheck(check.result.verdict);
+            checks.push_back(std::move(check));
+            if (!extract)
+                break;
+        }
+        const bool extract = !abortRequested_ && std::all_of(checks.begin(), checks.end(), [](const FolderCheck& c) {
+            return ExtractAfterCheck(c.result.verdict);
+        });
+        if (extract && repaired) {
+            lists = {};
+            current.cleanupReport.clear();
+            ExamineRow(current, options, extractTo, lists, abortRequested_, examinationMessages());
+        }
+        if (extract)
+            MeasureWorkItems(lists);
+        checks_ = std::move(checks);
+        host_.post(Message(EngineMessageId::Checked));
+    });
+}
+
+void Driver::Checked()
+{
+    checking_ = false;
+    CListItem& current = row();
+    current.statusText.clear();
+    current.progress = -1;
+    list_.view().redrawRow(list_.currentRow());
+    const bool aborted = std::any_of(checks_.begin(), checks_.end(), [](const FolderCheck& c) {
+        return c.result.verdict == repair::CheckVerdict::Aborted;
+    });
+    if (abortRequested_ || aborted) {
+        host_.post(RowDoneMessage(RowOutcome::Stopped));
+        return;
+    }
+    bool extract = true;
+    for (const FolderCheck& check : checks_) {
+        for (const ReportInfo& entry : CheckErrorEntries(check))
+            AddError(current, entry);
+        extract = extract && ExtractAfterCheck(check.result.verdict);
+    }
+    // The error report now holds why: the row fails with every file kept.
+    if (!extract) {
+        host_.post(RowDoneMessage(RowOutcome::Evaluate));
+        return;
+    }
+    ArchivesExamined(true);
+}
+
+void Driver::ArchivesExamined(bool timersRunning)
+{
     auto& processList = list_.workingLists().processList;
     SortProcessList(processList);
     const bool anyArchive = std::any_of(processList.begin(), processList.end(), [](const CFileInformation& i) {
@@ -260,7 +367,9 @@ void Driver::Examined()
         host_.post(RowDoneMessage(RowOutcome::Stopped));
         return;
     }
-    host_.startProgressTimers();
+    // The check's worker has them running already.
+    if (!timersRunning)
+        host_.startProgressTimers();
 
     CListItem& current = row();
     if (!current.EffectiveTestOnly()) {
@@ -510,6 +619,10 @@ bool Driver::ProgressTick()
     if (!busy())
         return false;
     CListItem* current = list_.rowAt(list_.currentRow());
+    if (current && checking_) {
+        ShowCheckProgress(*current);
+        return true;
+    }
     if (!current || !itemsRunning_)
         return true;
     if (std::optional<int> percent = RowPercent(list_.workingLists().processList)) {
@@ -519,6 +632,17 @@ bool Driver::ProgressTick()
             host_.setTaskbarProgress(*percent);
     }
     return true;
+}
+
+void Driver::ShowCheckProgress(CListItem& current)
+{
+    current.statusText = checkProgress_.statusText();
+    if (std::optional<int> percent = checkProgress_.percent()) {
+        current.progress = *percent;
+        if (!host_.hiddenInTray())
+            host_.setTaskbarProgress(*percent);
+    }
+    list_.view().redrawRow(list_.currentRow());
 }
 
 void Driver::addInfoLine(std::string_view key, std::string_view text, int kind)

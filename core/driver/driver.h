@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/driver/driver_host.h"
+#include "core/driver/release_check_stage.h"
 #include "core/driver/row_progress.h"
 #include "core/extraction_host.h"
 #include "core/job_list.h"
 #include "core/passwords/password_attempts.h"
+#include "core/rar_sets.h"
 
 #include <atomic>
 #include <mutex>
@@ -15,8 +17,8 @@ namespace quillon {
 
 // Works through the job list row by row as a chain of messages: each handler
 // runs on the window thread, decides, and posts the next message; archives,
-// copies and the examination run on one worker thread at a time, which ends
-// by posting exactly one message.
+// copies, the examination and the release check run on one worker thread at
+// a time, which ends by posting exactly one message.
 //
 // What a worker shares with the window thread, by design rather than timing:
 // - it reaches its row through processedRow_, fixed before it starts, never
@@ -26,7 +28,8 @@ namespace quillon {
 // - what it reads of the row's options is copied for it on the window thread;
 // - the working lists are its own while it runs: the window thread reads
 //   them only between workers, and the progress timer only the atomic
-//   counters of the work items while items run;
+//   counters of the work items while items run, or of the check while it
+//   checks;
 // - the row's reports, its run files and the outputs are read by the window
 //   thread after the worker's last message; the error report also takes
 //   entries from the window thread, under reportsMutex_.
@@ -77,8 +80,14 @@ private:
     void RowStatus(RowVerdict verdict, bool allHandled);
     void ListDone();
     void NeedPassword();
+    void Checked();
 
     void StartExamination(CListItem& row);
+    void MeasureWorkItems(WorkingLists& lists);
+    void StartReleaseCheck(CListItem& row);
+    void ArchivesExamined(bool timersRunning);
+    void ShowCheckProgress(CListItem& row);
+    RarMessageSink examinationMessages();
     void StartArchiveWorker(CFileInformation& item, CListItem& row);
     void GiveUpItem(CFileInformation& item, ReportInfo entry);
     void AfterListAction();
@@ -110,6 +119,14 @@ private:
     // Between MsgExamined and the end of the row: processList is complete
     // and only its counters change.
     bool itemsRunning_ = false;
+    // The row's check files verify its volumes before anything is measured
+    // or extracted: fixed when its examination starts.
+    bool checkRelease_ = false;
+    // From the start of the check's worker to its message.
+    bool checking_ = false;
+    ReleaseCheckProgress checkProgress_{abortRequested_};
+    // Written by the check's worker, read after its message.
+    std::vector<FolderCheck> checks_;
     int currentItem_ = -1;
     std::atomic<bool> abortRequested_{false};
     std::atomic<bool> pauseRequested_{false};

@@ -15,6 +15,7 @@ enum class EngineMessageId {
     RowStatus,     // wParam: a RowVerdict, lParam: every item handled
     ListDone,
     NeedPassword,
+    Checked,       // the release's check files have verified (and repaired) its volumes, or not
 };
 
 struct EngineMessage {
@@ -36,6 +37,7 @@ inline const char* RegisteredName(EngineMessageId id)
     case EngineMessageId::RowStatus: return "{F2E9722F-75C7-4544-B302-C1980D300E7F}";
     case EngineMessageId::ListDone: return "{C75D993D-99AD-4d90-89E4-95D25C36FA04}";
     case EngineMessageId::NeedPassword: return "{BB9E7735-B096-4bb3-815D-7CBE8C8D04CB}";
+    case EngineMessageId::Checked: return "{5C0E3B7A-2D41-4F6B-9A1E-7B3F8C2D6E19}";
     }
     return "";
 }

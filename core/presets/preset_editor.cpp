@@ -18,6 +18,7 @@ int32_t CPresets::*FieldOf(PresetOption option)
     case PresetOption::CleanUp: return &CPresets::CleanUp;
     case PresetOption::Run: return &CPresets::Run;
     case PresetOption::ShowInExplorer: return &CPresets::ShowInExplorer;
+    case PresetOption::Repair: return &CPresets::Repair;
     }
     return &CPresets::Test;
 }
@@ -37,7 +38,7 @@ bool PresetEditor::checked(PresetOption option) const
 
 bool PresetEditor::enabled(PresetOption option) const
 {
-    if (option == PresetOption::Test)
+    if (option == PresetOption::Test || option == PresetOption::Repair)
         return true;
     if (testOnly())
         return false;
@@ -51,7 +52,7 @@ void PresetEditor::click(PresetOption option, bool on)
         return;
     if (on) {
         for (PresetOption other : kPresetOptions) {
-            if (other != PresetOption::Test)
+            if (other != PresetOption::Test && other != PresetOption::Repair)
                 working_.*FieldOf(other) = 0;
         }
         working_.OutputPath.clear();

@@ -11,13 +11,25 @@
 
 namespace quillon::presets {
 
-// The nine check boxes of the preset editor.
-enum class PresetOption { KeepFolder, KeepSubtitles, KeepCovers, KeepSample, KeepNfo, Test, CleanUp, Run, ShowInExplorer };
+// The ten check boxes of the preset editor.
+enum class PresetOption {
+    KeepFolder,
+    KeepSubtitles,
+    KeepCovers,
+    KeepSample,
+    KeepNfo,
+    Test,
+    CleanUp,
+    Run,
+    ShowInExplorer,
+    Repair
+};
 
 constexpr PresetOption kPresetOptions[] = {
     PresetOption::KeepFolder, PresetOption::KeepSubtitles, PresetOption::KeepCovers,
     PresetOption::KeepSample, PresetOption::KeepNfo,       PresetOption::Test,
-    PresetOption::CleanUp,    PresetOption::Run,           PresetOption::ShowInExplorer};
+    PresetOption::CleanUp,    PresetOption::Run,           PresetOption::ShowInExplorer,
+    PresetOption::Repair};
 
 // What the extract-to edit shows for a preset that extracts beside its archives.
 constexpr char kSameFolderText[] = " -- Extract to same folder --";
@@ -48,7 +60,8 @@ public:
 
     // A click left the box in state `on`. Test on clears and disables
     // every other option and the extract-to target; Test off enables them
-    // again as they are.
+    // again as they are. Repair stays as it is: a test verifies too, without
+    // repairing.
     void click(PresetOption option, bool on);
 
     // The right-click menu, for a history already trimmed; none while the

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 
 #ifdef _WIN32
@@ -184,6 +185,49 @@ TEST_F(ExamineRowTest, VolumesOfOneOldNamingSetGiveOneEntryForTheDotRar)
         {"old.show.s01e01-grp.nfo", FileNfo},
         {"old.show.s01e01-grp.sfv", FileCheck}}));
     EXPECT_TRUE(row.cleanupReport.empty());
+}
+
+// PAR2 index and recovery volumes, in any letter case, belong to the release
+// like its SFV list: deleted after a good row, never left over, and gathered
+// per folder for the check before extraction.
+TEST_F(ExamineRowTest, Par2AndSfvFilesAreReleaseCheckFilesGatheredPerFolder)
+{
+    copyRelease("Old.Show.S01E01-GRP");
+    for (const char* file : {"old.show.s01e01-grp.par2", "old.show.s01e01-grp.vol00+01.par2",
+                             "old.show.s01e01-grp.VOL01+02.PAR2", "CD2/cd2.par2", "CD2/cd2.sfv"}) {
+        const auto path = std::filesystem::u8path(root) / file;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "PAR2";
+    }
+    CListItem& row = folderRow();
+    examine(row, outside());
+
+    EXPECT_EQ(listing(lists.cleanupList.entries()), (Listing{
+        {"old.show.s01e01-grp.nfo", FileNfo},
+        {"old.show.s01e01-grp.sfv", FileCheck},
+        {"old.show.s01e01-grp.par2", FileCheck},
+        {"old.show.s01e01-grp.vol00+01.par2", FileCheck},
+        {"old.show.s01e01-grp.VOL01+02.PAR2", FileCheck},
+        {"CD2/cd2.par2", FileCheck},
+        {"CD2/cd2.sfv", FileCheck}}));
+    EXPECT_TRUE(row.cleanupReport.empty()) << row.cleanupReport[0].message;
+    EXPECT_TRUE(rarMessages.empty());
+
+    std::map<std::string, std::pair<std::set<std::string>, std::set<std::string>>> perFolder;
+    for (const FolderCheckFiles& folder : lists.checkFiles) {
+        auto& [par2, sfv] = perFolder[relative(folder.folder)];
+        for (const std::string& path : folder.files.par2)
+            par2.insert(relative(path));
+        for (const std::string& path : folder.files.sfv)
+            sfv.insert(relative(path));
+    }
+    using Files = std::set<std::string>;
+    EXPECT_EQ(perFolder.size(), 2u);
+    EXPECT_EQ(perFolder["."].first, (Files{"old.show.s01e01-grp.par2", "old.show.s01e01-grp.vol00+01.par2",
+                                           "old.show.s01e01-grp.VOL01+02.PAR2"}));
+    EXPECT_EQ(perFolder["."].second, Files{"old.show.s01e01-grp.sfv"});
+    EXPECT_EQ(perFolder["CD2"].first, Files{"CD2/cd2.par2"});
+    EXPECT_EQ(perFolder["CD2"].second, Files{"CD2/cd2.sfv"});
 }
 
 TEST_F(ExamineRowTest, FolderTestsTakeSampleCoverAndProofNamesInAnyCase)

@@ -2,6 +2,7 @@
 // state colours, the progress bar's fill and the columns of `ColumnSize`.
 #include "core/display/job_list_cells.h"
 
+#include "core/driver/release_check_stage.h"
 #include "core/list_item.h"
 #include "job_list_fixture.h"
 
@@ -46,6 +47,19 @@ TEST_F(Cells, StatusShowsPercentWhileABarIsDrawnAndTheVerdictOtherwise)
     EXPECT_EQ(CellText(f.list, 2, ColumnRole::Name), "movie.part01.rar");
     EXPECT_EQ(CellText(f.list, 2, ColumnRole::Test), "");
     EXPECT_EQ(CellText(f.list, 9, ColumnRole::Name), "");
+}
+
+// The release check names its stage in the bar instead of a percentage.
+TEST_F(Cells, StatusShowsTheStageTextOfAReleaseCheckInItsBar)
+{
+    row(0).statusText = kVerifyingText;
+    EXPECT_EQ(CellText(f.list, 0, ColumnRole::Status), "Verifying\u2026") << "before any progress";
+    row(0).progress = 40;
+    EXPECT_EQ(CellText(f.list, 0, ColumnRole::Status), "Verifying\u2026");
+    row(0).statusText = kRepairingText;
+    EXPECT_EQ(CellText(f.list, 0, ColumnRole::Status), "Repairing\u2026");
+    row(0).statusText.clear();
+    EXPECT_EQ(CellText(f.list, 0, ColumnRole::Status), "40%");
 }
 
 TEST_F(Cells, PresetRowShowsThePresetsBoxesGreyAndItsName)

@@ -77,7 +77,8 @@ TEST(PresetEditorClick, StoresEachBoxAtOnce)
         {PresetOption::KeepFolder, &CPresets::MainFolder}, {PresetOption::KeepSubtitles, &CPresets::Subs},
         {PresetOption::KeepCovers, &CPresets::Covers},     {PresetOption::KeepSample, &CPresets::Sample},
         {PresetOption::KeepNfo, &CPresets::NFO},           {PresetOption::CleanUp, &CPresets::CleanUp},
-        {PresetOption::Run, &CPresets::Run},               {PresetOption::ShowInExplorer, &CPresets::ShowInExplorer}};
+        {PresetOption::Run, &CPresets::Run},               {PresetOption::ShowInExplorer, &CPresets::ShowInExplorer},
+        {PresetOption::Repair, &CPresets::Repair}};
     for (const auto& [option, field] : fields) {
         editor.click(option, true);
         EXPECT_EQ(editor.working().*field, 1);
@@ -107,6 +108,24 @@ TEST(PresetEditorClick, TestOnClearsEverythingAndTestOffRestoresNothing)
         EXPECT_FALSE(editor.checked(option));
         EXPECT_TRUE(editor.enabled(option)) << "every box enabled again, Keep folder too";
     }
+}
+
+// A test verifies with the check files too (without repairing), so Test
+// leaves the box as it is and enabled, either way.
+TEST(PresetEditorClick, TestLeavesRepairAsItIs)
+{
+    for (const int32_t repair : {0, 1}) {
+        CPresets preset = AllOn();
+        preset.Repair = repair;
+        PresetEditor editor(preset, 0);
+        for (const bool test : {true, false}) {
+            editor.click(PresetOption::Test, test);
+            EXPECT_EQ(editor.working().Repair, repair);
+            EXPECT_EQ(editor.checked(PresetOption::Repair), repair != 0);
+            EXPECT_TRUE(editor.enabled(PresetOption::Repair));
+        }
+    }
+    EXPECT_TRUE(PresetEditor(CPresets{}, -1).checked(PresetOption::Repair)) << "a new preset verifies";
 }
 
 class FolderChooser : public EditorMenuHost {

@@ -80,6 +80,35 @@ TEST_F(PresetStore, MissingValuesStayZeroAndLoadCreatesTheEntryKeys)
     EXPECT_TRUE(keyExists(kPresets + "\\Preset2"));
 }
 
+// A preset stored before the release check existed has no Repair value: it
+// reads as on, and its other values read as they always did.
+TEST_F(PresetStore, RepairIsStoredAndAPresetWithoutTheValueReadsAsOn)
+{
+    const std::string old = kPresets + "\\Preset1";
+    setDword(kPresets, "Size", 2);
+    setString(old, "Name", "old");
+    setDword(old, "CleanUp", 1);
+    setDword(old, "Test", 0);
+    setString(old, "OutputPath", "D:\\Out");
+    CPresets noRepair = named("no repair");
+    noRepair.Repair = 0;
+    SavePresets(registry(), {load(registry())[0], noRepair});
+    EXPECT_EQ(dword(old, "Repair"), 1u);
+    EXPECT_EQ(dword(kPresets + "\\Preset2", "Repair"), 0u);
+
+    setDword(kPresets, "Size", 3);
+    setString(kPresets + "\\Preset3", "Name", "old too");
+    const std::vector<CPresets> presets = load(registry());
+    ASSERT_EQ(presets.size(), 3u);
+    CPresets expected = named("old");
+    expected.CleanUp = 1;
+    expected.OutputPath = "D:\\Out";
+    EXPECT_EQ(presets[0], expected);
+    EXPECT_EQ(presets[0].Repair, 1);
+    EXPECT_EQ(presets[1], noRepair);
+    EXPECT_EQ(presets[2].Repair, 1);
+}
+
 TEST_F(PresetStore, SavingTwoAfterFiveDeletesTheKeysUpToTwenty)
 {
     SavePresets(registry(), {named("a"), named("b"), named("c"), named("d"), named("e")});
@@ -188,7 +217,7 @@ class RowOption : public testing::TestWithParam<OptionCase> {
 protected:
     RowOption()
     {
-        settings.MainFolder = settings.Sample = settings.Covers = settings.NFO = settings.Subs = 0;
+        settings.MainFolder = settings.Sample = settings.Covers = settings.NFO = settings.Subs = settings.Repair = 0;
         CPresets preset = named("p");
         preset.MainFolder = preset.Covers = preset.CleanUp = 1;
         settings.presets = {named("other"), preset};
@@ -219,6 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RowOption, testing::Values(
     OptionCase{"KeepSubtitles", rowoption::kKeepSubtitles, 0, 0},
     OptionCase{"CleanUp", rowoption::kCleanUp, 1, 1},
     OptionCase{"SameFolder", rowoption::kSameFolder, 1, 0},
+    OptionCase{"Repair", rowoption::kRepair, 0, 1},
     OptionCase{"UnknownSeven", 7, 0, 0},
     OptionCase{"UnknownZero", 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });

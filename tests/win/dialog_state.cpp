@@ -39,6 +39,38 @@ std::string DialogsState::clipped() const
     return names;
 }
 
+std::string OverlappingControls(HWND window)
+{
+    struct Placed {
+        int id;
+        RECT rect;
+    };
+    std::vector<Placed> placed;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        RECT rect{};
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+        placed.push_back({GetDlgCtrlID(child), rect});
+    }
+    RECT client{};
+    GetClientRect(window, &client);
+    std::string faults;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        RECT inside{};
+        IntersectRect(&inside, &placed[i].rect, &client);
+        if (!EqualRect(&inside, &placed[i].rect))
+            faults += " " + std::to_string(placed[i].id) + "/outside";
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            RECT common{};
+            if (IntersectRect(&common, &placed[i].rect, &placed[j].rect))
+                faults += " " + std::to_string(placed[i].id) + "/" + std::to_string(placed[j].id);
+        }
+    }
+    return faults;
+}
+
 DialogsState DialogsOf(const ProgramState& state)
 {
     DialogsState dialogs;

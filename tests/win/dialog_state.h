@@ -54,6 +54,10 @@ HWND WaitForDialog(const QuillonSession& quillon, const std::string& caption, DW
 // Waits until no dialog is open; false on time-out.
 bool WaitForNoDialog(const QuillonSession& quillon, DWORD timeoutMs = 10000);
 
+// The visible controls of a window that overlap one another or reach past
+// its client area, by number ("1070/1071"), for a failing test's message.
+std::string OverlappingControls(HWND window);
+
 // A picture of a dialog once it has painted.
 bool SaveDialogPicture(HWND dialog, const std::string& file);
 

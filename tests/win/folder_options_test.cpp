@@ -1,5 +1,8 @@
-// The folder options pop-up in the real program: its round help button.
+// The folder options pop-up in the real program: its round help button, and
+// the release check's box, laid out with the keep options and stored.
+#include "dialog_state.h"
 #include "quillon_session.h"
+#include "stored_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,7 @@ namespace {
 
 constexpr int kFolderOptionsButton = 1053;
 constexpr int kHelpButton = 1070;
+constexpr int kRepairBox = 1170;
 
 // The process's visible top-level window that holds a control `id`.
 HWND FindWindowWithControl(HANDLE process, int id)
@@ -31,10 +35,9 @@ HWND FindWindowWithControl(HANDLE process, int id)
     return search.found;
 }
 
-TEST(FolderOptionsWindow, HelpButtonIsRound)
+// Opens the pop-up over the session's window; null when it does not show.
+HWND OpenFolderOptions(const QuillonSession& quillon)
 {
-    QuillonSession quillon;
-    ASSERT_NE(quillon.window(), nullptr);
     // The pop-up opens above and left of the window's corner: room for it on the screen.
     SetWindowPos(quillon.window(), nullptr, 120, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     PostMessageW(quillon.window(), WM_COMMAND, MAKEWPARAM(kFolderOptionsButton, BN_CLICKED),
@@ -44,8 +47,17 @@ TEST(FolderOptionsWindow, HelpButtonIsRound)
         Sleep(50);
         options = FindWindowWithControl(quillon.process(), kHelpButton);
     }
+    if (options)
+        RedrawWindow(options, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return options;
+}
+
+TEST(FolderOptionsWindow, HelpButtonIsRound)
+{
+    QuillonSession quillon;
+    ASSERT_NE(quillon.window(), nullptr);
+    HWND options = OpenFolderOptions(quillon);
     ASSERT_NE(options, nullptr) << "the folder options window did not show";
-    RedrawWindow(options, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(SaveWindowPicture(options, "folder-options.bmp"));
 
     HWND help = GetDlgItem(options, kHelpButton);
@@ -57,6 +69,42 @@ TEST(FolderOptionsWindow, HelpButtonIsRound)
     EXPECT_FALSE(PtInRegion(region, 0, 0)) << "its corners are cut off";
     EXPECT_FALSE(PtInRegion(region, rect.right - 1, rect.bottom - 1)) << "its corners are cut off";
     DeleteObject(region);
+}
+
+TEST(FolderOptionsWindow, RepairBoxShowsWholeAndItsClickIsStored)
+{
+    StoredSettingsLock settingsOwner;
+    StoredSettings stored([](settings::SettingsRecord& s) { s.Repair = 1; });
+    {
+        QuillonSession quillon;
+        ASSERT_NE(quillon.window(), nullptr);
+        HWND options = OpenFolderOptions(quillon);
+        ASSERT_NE(options, nullptr) << "the folder options window did not show";
+        EXPECT_EQ(OverlappingControls(options), "");
+        HWND box = GetDlgItem(options, kRepairBox);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(IsDlgButtonChecked(options, kRepairBox), BST_CHECKED);
+        // The label fits beside the box in the control's font.
+        wchar_t text[64] = {};
+        GetWindowTextW(box, text, 64);
+        EXPECT_STREQ(text, L"Verify and repair");
+        HDC dc = GetDC(box);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(box, dc);
+        RECT place{};
+        GetClientRect(box, &place);
+        EXPECT_LE(extent.cx + GetSystemMetrics(SM_CXMENUCHECK) + 4, place.right) << "the label is cut";
+
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(box, BM_CLICK, 0, 0, SMTO_BLOCK, 5000, &result);
+        EXPECT_EQ(IsDlgButtonChecked(options, kRepairBox), BST_UNCHECKED);
+        ASSERT_TRUE(quillon.send("close"));
+        EXPECT_EQ(quillon.waitForExit(), 0);
+    }
+    EXPECT_EQ(LoadStoredSettings().Repair, 0);
 }
 
 }

@@ -2,6 +2,7 @@
 // messages posted to their controls: presets are created, refused, renamed,
 // moved and deleted, and the registry is read back each time the manager
 // has closed and saved them.
+#include "dialog_state.h"
 #include "quillon_session.h"
 
 #include "platform/registry.h"
@@ -23,7 +24,7 @@ constexpr int kPresetsButton = 1054;
 constexpr int kNew = 1096, kEdit = 1097, kDelete = 1098, kUp = 1099, kDown = 1100, kList = 1101;
 constexpr int kName = 1091, kExtractTo = 1092, kSave = 1089, kCancel = 1090;
 constexpr int kKeepFolder = 1082, kKeepSubtitles = 1083, kKeepCovers = 1084, kTest = 1085, kKeepNfo = 1086,
-              kKeepSample = 1087, kCleanUp = 1088, kRun = 1093, kShowInExplorer = 1094;
+              kKeepSample = 1087, kCleanUp = 1088, kRun = 1093, kShowInExplorer = 1094, kRepair = 1171;
 constexpr int kOtherBoxes[] = {kKeepFolder, kKeepSubtitles, kKeepCovers, kKeepNfo, kKeepSample,
                                kCleanUp,    kRun,           kShowInExplorer};
 const wchar_t kManagerTitle[] = L"Create and manage presets";
@@ -364,14 +365,21 @@ TEST_F(PresetsTest, TestCascadeAndTheExtractToMenuInTheEditor)
     HWND editor = WaitForWindow(quillon.process(), L"Edit preset");
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(Picture(editor, "preset-editor.bmp"));
+    const DialogsState shown = DialogsOf(quillon.state());
+    EXPECT_EQ(shown.clipped(), "");
+    EXPECT_EQ(OverlappingControls(editor), "");
+    EXPECT_TRUE(Checked(editor, kRepair)) << "stored before the option existed, or new: on";
 
-    // Test on: every other box off and disabled, no extract-to target.
+    // Test on: every other box off and disabled, no extract-to target;
+    // the release check stays, a test verifies too.
     Click(editor, kTest);
     EXPECT_TRUE(Checked(editor, kTest));
     for (int box : kOtherBoxes) {
         EXPECT_FALSE(Checked(editor, box)) << box;
         EXPECT_FALSE(Enabled(editor, box)) << box;
     }
+    EXPECT_TRUE(Checked(editor, kRepair));
+    EXPECT_TRUE(Enabled(editor, kRepair));
     EXPECT_EQ(Text(editor, kExtractTo), "");
     EXPECT_FALSE(Enabled(editor, kExtractTo));
     // Test off: all enabled again, none restored.
@@ -413,6 +421,7 @@ TEST_F(PresetsTest, TestCascadeAndTheExtractToMenuInTheEditor)
     ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.menus.empty(); }, 10000)) << "the menu stays";
     EXPECT_EQ(Text(editor, kExtractTo), " -- Extract to same folder --");
     EXPECT_FALSE(Enabled(editor, kKeepFolder));
+    Click(editor, kRepair);
 
     Press(editor, kSave);
     ASSERT_TRUE(WaitUntilGone(editor));
@@ -421,6 +430,7 @@ TEST_F(PresetsTest, TestCascadeAndTheExtractToMenuInTheEditor)
     ASSERT_EQ(stored.size(), 4u);
     CPresets expected = Preset("Movies to NAS", " -- Extract to same folder --",
                                {&CPresets::OutputToInput, &CPresets::Subs});
+    expected.Repair = 0;
     EXPECT_EQ(stored[0], expected);
     ASSERT_TRUE(quillon.send("close"));
     EXPECT_EQ(quillon.waitForExit(), 0);

@@ -50,7 +50,8 @@ struct ReportState {
 struct ProgramState {
     bool busy = false;
     TrayState tray;
-    std::vector<std::vector<std::string>> rows;      // state, status, path, extract-to, preset
+    // state, status, path, extract-to, preset, test, cleanup, selected, progress (-1 no bar)
+    std::vector<std::vector<std::string>> rows;
     std::vector<std::pair<int, std::string>> info;   // kind, text
     std::vector<std::pair<std::string, std::string>> messages;  // caption, text
     std::vector<std::pair<int, bool>> buttons;       // id, enabled

@@ -24,6 +24,8 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
             options.sameFolder = true;
         } else if (argument == "--password-prompt") {
             options.passwordPrompt = true;
+        } else if (argument == "--no-repair") {
+            options.noRepair = true;
         } else if (argument == "--to" && hasValue) {
             options.extractTo = arguments[++i];
         } else if (argument == "--preset" && hasValue) {

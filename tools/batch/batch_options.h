@@ -16,11 +16,13 @@ struct BatchOptions {
     bool sameFolder = false;
     int preset = 0;                        // 1-20, 0 for none
     bool passwordPrompt = false;
+    bool noRepair = false;                 // --no-repair: extract without verifying with the check files
     std::vector<std::string> paths;
 };
 
 inline constexpr char kUsage[] =
-    "usage: quillon-batch [--test] [--cleanup] [--to DIR | --same-folder] [--preset N] [--password-prompt] PATH...\n"
+    "usage: quillon-batch [--test] [--cleanup] [--to DIR | --same-folder] [--preset N] [--password-prompt]\n"
+    "                     [--no-repair] PATH...\n"
     "       quillon-batch --help | --version\n";
 
 inline constexpr char kHelp[] =
@@ -32,6 +34,8 @@ inline constexpr char kHelp[] =
     "  --same-folder      extract next to each archive\n"
     "  --preset N         attach preset N (1-20) to every row\n"
     "  --password-prompt  ask on the terminal when no stored password opens an archive\n"
+    "  --no-repair        extract without first verifying and repairing the volumes with the\n"
+    "                     release's PAR2 or SFV files\n"
     "  -h, --help         show this text\n"
     "  --version          show the version\n"
     "\n"

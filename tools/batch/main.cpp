@@ -98,6 +98,12 @@ int main(int argc, char** argv)
     settings::LoadAllSettings(platform::userRegistry(), settings, [](const std::string& path) { return IsFolder(path); });
     if (!settings.unreadablePasswords.empty())
         std::cerr << "quillon-batch: " << settings::UnreadablePasswordsNotice(settings.unreadablePasswords.size()) << '\n';
+    // For this run only: the settings are never written back.
+    if (options->noRepair) {
+        settings.Repair = 0;
+        for (settings::CPresets& preset : settings.presets)
+            preset.Repair = 0;
+    }
 
     HiddenJobListView view;
     JobList list(settings, view);

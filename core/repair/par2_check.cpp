@@ -1,0 +1,535 @@
+#include "core/repair/par2_check.h"
+
+#include "core/repair/crc32.h"
+#include "core/repair/file_reading.h"
+#include "core/repair/galois16.h"
+#include "core/repair/par2_set.h"
+#include "core/repair/target_names.h"
+#include "platform/block_file.h"
+#include "platform/file_access.h"
+#include "platform/paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <set>
+
+namespace quillon::repair {
+namespace {
+
+constexpr std::uint64_t kFirstBytes = 16384;
+// Rebuilt blocks are held in memory; past this a repair is refused.
+constexpr std::uint64_t kRepairMemory = 1ull << 30;
+
+enum class FileState { Whole, Damaged, Missing };
+
+struct Finding {
+    const Par2File* file = nullptr;
+    std::string path;
+    FileState state = FileState::Missing;
+    std::vector<bool> goodBlocks;
+    std::string foundAs;  // a whole copy under another name
+};
+
+std::string Count(std::uint64_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (!platform::kWindowsPathRules)
+        return a == b;
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Reads block `index` of a file, zero-padded to the block size; false when
+// the file holds less than the block's part of `length`.
+bool ReadBlock(platform::BlockFile& file, std::uint64_t blockSize, std::uint64_t length, std::size_t index,
+    std::vector<std::uint8_t>& block)
+{
+    const std::uint64_t start = index * blockSize;
+    const std::size_t want = static_cast<std::size_t>(std::min(blockSize, length - start));
+    std::fill(block.begin(), block.end(), 0);
+    std::size_t done = 0;
+    while (done < want) {
+        const std::int64_t got = file.readAt(start + done, reinterpret_cast<char*>(block.data()) + done, want - done);
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+class Par2Check {
+public:
+    Par2Check(const std::string& folder, const std::vector<std::string>& par2Files, CheckObserver& observer)
+        : folder_(folder), par2Files_(par2Files), observer_(observer)
+    {
+    }
+
+    CheckResult run(bool repair)
+    {
+        observer_.onStage(CheckStage::Verifying);
+        std::uint64_t total = 0;
+        for (const std::string& path : par2Files_)
+            total += SizeOfFile(path).value_or(0);
+        CheckProgress progress(observer_, total);
+        Par2SetReading reading = ReadPar2Set(par2Files_, progress);
+        if (reading.aborted)
+            return verdict(CheckVerdict::Aborted);
+        if (!reading.set)
+            return failed(reading.failure);
+        set_ = std::move(*reading.set);
+        if (!checkNames())
+            return result_;
+        if (!verify(progress))
+            return verdict(CheckVerdict::Aborted);
+        findMisnamed(progress);
+        if (progress.aborted())
+            return verdict(CheckVerdict::Aborted);
+        report();
+        if (allWhole())
+            return verdict(CheckVerdict::Whole);
+        if (result_.blocksNeeded > result_.blocksAvailable) {
+            result_.lines.push_back("Not enough recovery blocks to repair");
+            return verdict(CheckVerdict::NotRepairable);
+        }
+        if (!repair) {
+            result_.lines.push_back("Repair is off");
+            return verdict(CheckVerdict::NotRepairable);
+        }
+        return this->repair();
+    }
+
+private:
+    CheckResult verdict(CheckVerdict v)
+    {
+        result_.verdict = v;
+        return result_;
+    }
+
+    CheckResult failed(const std::string& reason)
+    {
+        result_.failure = reason;
+        return verdict(CheckVerdict::Failed);
+    }
+
+    // Every name must stay inside the folder, and nothing there may be a
+    // link or a folder, before anything is read or written under it.
+    bool checkNames()
+    {
+        for (const Par2File& file : set_.files) {
+            if (!IsPlainFileName(file.name)) {
+                failed("the PAR2 set names a file outside the release folder: " + file.name);
+                return false;
+            }
+            const std::string path = PathInFolder(folder_, file.name);
+            const platform::PathKind kind = platform::KindOfPath(path);
+            if (kind == platform::PathKind::Link || kind == platform::PathKind::Folder) {
+                failed(path + (kind == platform::PathKind::Link ? " is a link" : " is a folder"));
+                return false;
+            }
+            Finding finding;
+            finding.file = &file;
+            finding.path = path;
+            finding.state = kind == platform::PathKind::File ? FileState::Damaged : FileState::Missing;
+            findings_.push_back(std::move(finding));
+        }
+        return true;
+    }
+
+    bool verify(CheckProgress& progress)
+    {
+        for (Finding& finding : findings_) {
+            if (finding.state == FileState::Missing)
+                continue;
+            const std::uint64_t size = SizeOfFile(finding.path).value_or(0);
+            progress.addToTotal(size);
+            Md5 md5;
+            const ReadOutcome outcome = ReadWholeFile(
+                finding.path, progress, [&](const char* data, std::size_t n) { md5.update(data, n); });
+            if (outcome == ReadOutcome::Aborted)
+                return false;
+            if (outcome == ReadOutcome::Done && size == finding.file->length && md5.finish() == finding.file->md5) {
+                finding.state = FileState::Whole;
+                continue;
+            }
+            if (!scanBlocks(finding, progress))
+                return false;
+        }
+        return true;
+    }
+
+    bool scanBlocks(Finding& finding, CheckProgress& progress)
+    {
+        const Par2File& file = *finding.file;
+        finding.goodBlocks.assign(file.blocks.size(), false);
+        platform::BlockFile in = platform::BlockFile::OpenSource(finding.path);
+        if (!in.isOpen())
+            return true;
+        progress.addToTotal(file.length);
+        std::vector<std::uint8_t> block(set_.blockSize);
+        for (std::size_t b = 0; b < file.blocks.size(); ++b) {
+            if (progress.aborted())
+                return false;
+            if (ReadBlock(in, set_.blockSize, file.length, b, block)) {
+                finding.goodBlocks[b] = Crc32(0, block.data(), block.size()) == file.blocks[b].crc
+                    && Md5Of(block.data(), block.size()) == file.blocks[b].md5;
+            }
+            progress.add(std::min(set_.blockSize, file.length - b * set_.blockSize));
+        }
+        return true;
+    }
+
+    // A file of the set that is missing may be in the folder under another
+    // name: a file of its length whose first bytes and whole content match.
+    void findMisnamed(CheckProgress& progress)
+    {
+        const bool anyMissing = std::any_of(
+            findings_.begin(), findings_.end(), [](const Finding& f) { return f.state == FileState::Missing; });
+        if (!anyMissing)
+            return;
+        std::vector<std::string> candidates;
+        platform::ListFolder(folder_, [&](const platform::FolderEntry& entry) {
+            if (!entry.isFolder && !entry.isLink && !isKnownName(entry.name))
+                candidates.push_back(entry.name);
+            return true;
+        });
+        std::set<std::string> used;
+        for (Finding& finding : findings_) {
+            if (finding.state != FileState::Missing)
+                continue;
+            for (const std::string& name : candidates) {
+                const std::string path = PathInFolder(folder_, name);
+                if (used.count(name) || SizeOfFile(path) != finding.file->length || progress.aborted())
+                    continue;
+                if (matches(path, *finding.file, progress)) {
+                    finding.foundAs = path;
+                    used.insert(name);
+                    break;
+                }
+            }
+        }
+    }
+
+    bool isKnownName(const std::string& name) const
+    {
+        for (const Par2File& file : set_.files) {
+            if (SameName(file.name, name))
+                return true;
+        }
+        for (const std::string& path : par2Files_) {
+            const std::size_t slash = path.find_last_of(platform::kWindowsPathRules ? "/\\" : "/");
+            if (SameName(slash == std::string::npos ? path : path.substr(slash + 1), name))
+                return true;
+        }
+        return false;
+    }
+
+    bool matches(const std::string& path, const Par2File& file, CheckProgress& progress)
+    {
+        platform::BlockFile in = platform::BlockFile::OpenSource(path);
+        std::vector<std::uint8_t> start(static_cast<std::size_t>(std::min(kFirstBytes, file.length)));
+        if (!in.isOpen() || in.readAt(0, reinterpret_cast<char*>(start.data()), start.size())
+                != static_cast<std::int64_t>(start.size())
+            || Md5Of(start.data(), start.size()) != file.md5FirstBytes)
+            return false;
+        in.close();
+        progress.addToTotal(file.length);
+        Md5 md5;
+        return ReadWholeFile(path, progress, [&](const char* data, std::size_t n) { md5.update(data, n); })
+            == ReadOutcome::Done
+            && md5.finish() == file.md5;
+    }
+
+    void report()
+    {
+        for (const Finding& finding : findings_) {
+            if (finding.state == FileState::Damaged) {
+                const auto bad = static_cast<std::uint64_t>(
+                    std::count(finding.goodBlocks.begin(), finding.goodBlocks.end(), false));
+                result_.damaged.push_back(finding.path);
+                result_.blocksNeeded += bad;
+                result_.lines.push_back(finding.path + ": damaged, " + Count(bad, "block", "blocks") + " of "
+                    + std::to_string(finding.goodBlocks.size()) + " bad");
+            } else if (finding.state == FileState::Missing && !finding.foundAs.empty()) {
+                result_.renamed.emplace_back(finding.foundAs, finding.path);
+                result_.lines.push_back(finding.foundAs + ": is " + finding.path + " under another name");
+            } else if (finding.state == FileState::Missing) {
+                result_.missing.push_back(finding.path);
+                result_.blocksNeeded += finding.file->blocks.size();
+                result_.lines.push_back(finding.path + ": missing, "
+                    + Count(finding.file->blocks.size(), "block", "blocks"));
+            }
+        }
+        std::sort(result_.damaged.begin(), result_.damaged.end());
+        std::sort(result_.missing.begin(), result_.missing.end());
+        result_.blocksAvailable = set_.recovery.size();
+        if (allWhole()) {
+            result_.lines.push_back("PAR2: " + Count(findings_.size(), "file", "files") + " verified good");
+        } else {
+            result_.lines.push_back("PAR2: " + Count(result_.blocksNeeded, "block", "blocks") + " needed, "
+                + Count(result_.blocksAvailable, "recovery block", "recovery blocks") + " available");
+        }
+    }
+
+    bool allWhole() const
+    {
+        return std::all_of(
+            findings_.begin(), findings_.end(), [](const Finding& f) { return f.state == FileState::Whole; });
+    }
+
+    bool needsRebuild(const Finding& finding) const
+    {
+        return finding.state == FileState::Damaged || (finding.state == FileState::Missing && finding.foundAs.empty());
+    }
+
+    bool blockAvailable(const Finding& finding, std::size_t b) const
+    {
+        return finding.state == FileState::Whole || (finding.state == FileState::Damaged && finding.goodBlocks[b])
+            || !finding.foundAs.empty();
+    }
+
+    const std::string& sourceOf(const Finding& finding) const
+    {
+        return finding.foundAs.empty() ? finding.path : finding.foundAs;
+    }
+
+    CheckResult repair();
+    bool rebuildBlocks(const std::vector<std::size_t>& lost, std::vector<std::vector<std::uint8_t>>& rebuilt,
+        CheckProgress& progress, std::string& failure);
+    std::string unusedName(const std::string& path, const char* suffix) const;
+    CheckResult putInPlace(const std::vector<std::pair<std::string, const Finding*>>& written);
+
+    std::string folder_;
+    const std::vector<std::string>& par2Files_;
+    CheckObserver& observer_;
+    Par2Set set_;
+    std::vector<Finding> findings_;
+    CheckResult result_;
+};
+
+// Solves for the lost blocks: each recovery block, less what the blocks at
+// hand contribute, is a sum over the lost blocks alone.
+bool Par2Check::rebuildBlocks(const std::vector<std::size_t>& lost, std::vector<std::vector<std::uint8_t>>& rebuilt,
+    CheckProgress& progress, std::string& failure)
+{
+    const std::size_t k = lost.size();
+    const Par2Code code(set_.blockCount);
+    std::vector<std::uint16_t> matrix(k * k);
+    for (std::size_t j = 0; j < k; ++j) {
+        for (std::size_t m = 0; m < k; ++m)
+            matrix[j * k + m] = code.factor(lost[m], set_.recovery[j].exponent);
+    }
+    if (!gf16::Invert(matrix, k)) {
+        failure = "the recovery blocks of the PAR2 set do not solve for the missing blocks";
+        return false;
+    }
+
+    std::vector<std::vector<std::uint8_t>> sums(k, std::vector<std::uint8_t>(set_.blockSize));
+    for (std::size_t j = 0; j < k; ++j) {
+        platform::BlockFile in = platform::BlockFile::OpenSource(set_.recovery[j].path);
+        std::size_t done = 0;
+        while (in.isOpen() && done < sums[j].size()) {
+            const std::int64_t got = in.readAt(set_.recovery[j].offset + done,
+                reinterpret_cast<char*>(sums[j].data()) + done, sums[j].size() - done);
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        if (done != sums[j].size()) {
+            failure = "cannot read the recovery block in " + set_.recovery[j].path;
+            return false;
+        }
+    }
+
+    std::vector<std::uint8_t> block(set_.blockSize);
+    for (const Finding& finding : findings_) {
+        const Par2File& file = *finding.file;
+        platform::BlockFile in = platform::BlockFile::OpenSource(sourceOf(finding));
+        for (std::size_t b = 0; b < file.blocks.size(); ++b) {
+            if (!blockAvailable(finding, b))
+                continue;
+            if (progress.aborted())
+                return false;
+            if (!in.isOpen() || !ReadBlock(in, set_.blockSize, file.length, b, block)) {
+                failure = "cannot read " + sourceOf(finding);
+                return false;
+            }
+            for (std::size_t j = 0; j < k; ++j)
+                gf16::MultiplyAdd(code.factor(file.firstBlock + b, set_.recovery[j].exponent), block.data(),
+                    sums[j].data(), block.size());
+            progress.add(block.size());
+        }
+    }
+
+    rebuilt.assign(k, std::vector<std::uint8_t>(set_.blockSize, 0));
+    for (std::size_t m = 0; m < k; ++m) {
+        for (std::size_t j = 0; j < k; ++j)
+            gf16::MultiplyAdd(matrix[m * k + j], sums[j].data(), rebuilt[m].data(), set_.blockSize);
+    }
+    return true;
+}
+
+std::string Par2Check::unusedName(const std::string& path, const char* suffix) const
+{
+    for (int n = 1;; ++n) {
+        std::string candidate = path + suffix + std::to_string(n);
+        if (platform::KindOfPath(candidate) == platform::PathKind::Missing)
+            return candidate;
+    }
+}
+
+CheckResult Par2Check::repair()
+{
+    observer_.onStage(CheckStage::Repairing);
+    std::vector<std::size_t> lost;
+    std::uint64_t rebuiltBytes = 0;
+    for (const Finding& finding : findings_) {
+        if (!needsRebuild(finding))
+            continue;
+        rebuiltBytes += finding.file->length;
+        for (std::size_t b = 0; b < finding.file->blocks.size(); ++b) {
+            if (!blockAvailable(finding, b))
+                lost.push_back(finding.file->firstBlock + b);
+        }
+    }
+    if (2 * lost.size() * set_.blockSize > kRepairMemory)
+        return failed("the PAR2 repair needs more memory than it may take");
+    CheckProgress progress(observer_, (set_.blockCount - lost.size()) * set_.blockSize + 2 * rebuiltBytes);
+
+    std::vector<std::vector<std::uint8_t>> rebuilt;
+    std::string failure;
+    if (!lost.empty() && !rebuildBlocks(lost, rebuilt, progress, failure))
+        return failure.empty() ? verdict(CheckVerdict::Aborted) : failed(failure);
+
+    // Rebuilt files go to passing names first and must match the set.
+    std::vector<std::pair<std::string, const Finding*>> written;
+    auto discard = [&] {
+        for (const auto& [temporary, finding] : written)
+            platform::DeleteOneFile(temporary);
+    };
+    std::size_t next = 0;
+    std::vector<std::uint8_t> block(set_.blockSize);
+    for (const Finding& finding : findings_) {
+        if (!needsRebuild(finding))
+            continue;
+        const Par2File& file = *finding.file;
+        const std::string temporary = unusedName(finding.path, ".repair");
+        platform::BlockFile out = platform::BlockFile::CreateDestination(temporary);
+        if (!out.isOpen()) {
+            discard();
+            return failed("cannot create " + temporary + ": " + platform::SystemErrorText(out.error()));
+        }
+        written.emplace_back(temporary, &finding);
+        platform::BlockFile in = platform::BlockFile::OpenSource(finding.path);
+        for (std::size_t b = 0; b < file.blocks.size(); ++b) {
+            const std::uint64_t size = std::min(set_.blockSize, file.length - b * set_.blockSize);
+            const std::uint8_t* data;
+            if (blockAvailable(finding, b)) {
+                if (!ReadBlock(in, set_.blockSize, file.length, b, block)) {
+                    discard();
+                    return failed("cannot read " + finding.path);
+                }
+                data = block.data();
+            } else {
+                data = rebuilt[next++].data();
+            }
+            if (!out.write(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size))) {
+                const unsigned long error = out.error();
+                out.close();
+                discard();
+                return failed("cannot write " + temporary + ": " + platform::SystemErrorText(error));
+            }
+            progress.add(size);
+            if (progress.aborted()) {
+                out.close();
+                discard();
+                return verdict(CheckVerdict::Aborted);
+            }
+        }
+        if (const unsigned long error = out.finish()) {
+            discard();
+            return failed("cannot write " + temporary + ": " + platform::SystemErrorText(error));
+        }
+    }
+    for (const auto& [temporary, finding] : written) {
+        Md5 md5;
+        const ReadOutcome outcome =
+            ReadWholeFile(temporary, progress, [&](const char* data, std::size_t n) { md5.update(data, n); });
+        if (outcome == ReadOutcome::Aborted) {
+            discard();
+            return verdict(CheckVerdict::Aborted);
+        }
+        if (outcome != ReadOutcome::Done || md5.finish() != finding->file->md5) {
+            discard();
+            return failed("the rebuilt " + finding->path + " does not match the PAR2 set");
+        }
+    }
+    return putInPlace(written);
+}
+
+// Only renames from here on: a damaged original moves aside (as name.1),
+// the rebuilt file takes its name, a misnamed file gets its own; the
+// originals aside are deleted once all are in place. A failed rename undoes
+// the ones before it.
+CheckResult Par2Check::putInPlace(const std::vector<std::pair<std::string, const Finding*>>& written)
+{
+    std::vector<std::pair<std::string, std::string>> moves;
+    std::vector<std::string> aside;
+    std::string failure;
+    auto move = [&](const std::string& from, const std::string& to) {
+        std::error_code error;
+        std::filesystem::rename(FileSystemPath(from), FileSystemPath(to), error);
+        if (error)
+            failure = "cannot rename " + from + " to " + to + ": " + error.message();
+        else
+            moves.emplace_back(from, to);
+        return !error;
+    };
+    bool placed = true;
+    for (const auto& [temporary, finding] : written) {
+        if (finding->state == FileState::Damaged) {
+            const std::string original = unusedName(finding->path, ".");
+            if (!(placed = move(finding->path, original)))
+                break;
+            aside.push_back(original);
+        }
+        if (!(placed = move(temporary, finding->path)))
+            break;
+    }
+    for (const Finding& finding : findings_) {
+        if (placed && !finding.foundAs.empty())
+            placed = move(finding.foundAs, finding.path);
+    }
+    if (!placed) {
+        for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
+            std::error_code ignored;
+            std::filesystem::rename(FileSystemPath(it->second), FileSystemPath(it->first), ignored);
+        }
+        for (const auto& [temporary, finding] : written)
+            platform::DeleteOneFile(temporary);
+        return failed(failure);
+    }
+    for (const std::string& original : aside)
+        platform::DeleteOneFile(original);
+    for (const auto& [temporary, finding] : written)
+        result_.lines.push_back(finding->path + ": repaired");
+    for (const auto& [from, to] : result_.renamed)
+        result_.lines.push_back(from + ": renamed to " + to);
+    return verdict(CheckVerdict::Repaired);
+}
+
+}
+
+CheckResult CheckPar2(const std::string& folder, const std::vector<std::string>& par2Files, bool repair,
+    CheckObserver& observer)
+{
+    return Par2Check(folder, par2Files, observer).run(repair);
+}
+
+}

@@ -1,0 +1,45 @@
+#include "core/repair/target_names.h"
+
+#include "platform/paths.h"
+
+namespace quillon::repair {
+
+bool IsPlainFileName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (const char c : name) {
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20)
+            return false;
+    }
+    // Windows drops trailing dots and blanks, so "..." or ".. " would name
+    // the parent there.
+    if (platform::kWindowsPathRules && name.find_first_not_of(". ") == std::string_view::npos)
+        return false;
+    return true;
+}
+
+std::string PathInFolder(const std::string& folder, std::string_view name)
+{
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/' && path.back() != platform::kPathSeparator)
+        path += platform::kPathSeparator;
+    path += name;
+    return path;
+}
+
+std::filesystem::path FileSystemPath(std::string_view path)
+{
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+}
+
+std::optional<std::uint64_t> SizeOfFile(std::string_view path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(FileSystemPath(path), error);
+    if (error)
+        return std::nullopt;
+    return size;
+}
+
+}

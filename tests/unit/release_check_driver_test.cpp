@@ -1,0 +1,298 @@
+// The release check in a row's life, end to end with no window: a release
+// folder's check files verify (and repair) its volumes after the examination
+// and before the first archive; a release they condemn fails with every file
+// kept.
+#include "driver_fixture.h"
+
+#include "core/driver/release_check_stage.h"
+
+#include "support/fixtures.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+using test::utf8;
+
+constexpr char kOldShow[] = "Old.Show.S01E01-GRP";
+constexpr char kFilm[] = "Old.Show.S01E01-GRP.mkv";
+// Four volumes with a PAR2 set that recovers one volume's worth of blocks.
+constexpr char kPar2Release[] = "repair/Par2.Release-GRP";
+constexpr char kPar2Film[] = "Par2.Release-GRP.mkv";
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct ReleaseCheckDriverTest : testing::Test, test::DriverFixture {
+    test::TempDir temp;
+    fs::path release;
+
+    // A copy of a release of the fixture set, as its own row.
+    CListItem& releaseRow(const std::string& relative, bool cleanup = true)
+    {
+        const std::string name = fs::path(relative).filename().string();
+        release = temp.path() / "in" / name;
+        fs::create_directories(release.parent_path());
+        fs::copy(test::fixturePath(relative.find('/') == std::string::npos ? "release/" + relative : relative), release,
+                 fs::copy_options::recursive);
+        const std::string path = utf8(fs::path(release).make_preferred());
+        list.CreateRow({name, path, kItemFolder, -1});
+        CListItem& row = *list.rowAt(list.rowCount() - 1);
+        row.cleanup = cleanup;
+        return row;
+    }
+
+    // Gives a volume of the SFV list another CRC32, the volume itself untouched.
+    void misstateCrc(const std::string& sfvName, const std::string& volume)
+    {
+        const fs::path sfv = release / sfvName;
+        std::string text = ReadAll(sfv);
+        const std::size_t line = text.find(volume + " ");
+        ASSERT_NE(line, std::string::npos) << volume << " is not listed";
+        text.replace(line + volume.size() + 1, 8, "00000000");
+        std::ofstream(sfv, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    // Inverts `count` bytes in the middle of a file of the release.
+    void damage(const std::string& name, std::size_t count)
+    {
+        const fs::path file = release / name;
+        std::string data = ReadAll(file);
+        ASSERT_GT(data.size(), count) << name;
+        const std::size_t from = (data.size() - count) / 2;
+        for (std::size_t i = from; i < from + count; ++i)
+            data[i] = static_cast<char>(~data[i]);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << data;
+    }
+
+    std::string pathOf(const std::string& name) const { return utf8((release / name).make_preferred()); }
+
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        for (const auto& [name, content] : contents())
+            found.push_back(name);
+        return found;
+    }
+
+    // Every file below the release folder with its content.
+    std::map<std::string, std::string> contents() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(release))
+            if (entry.is_regular_file())
+                files[entry.path().lexically_relative(release).generic_string()] = ReadAll(entry.path());
+        return files;
+    }
+
+    int handledOf(EngineMessageId id) const
+    {
+        return static_cast<int>(std::count_if(host.handled.begin(), host.handled.end(),
+                                              [&](const EngineMessage& m) { return m.id == id; }));
+    }
+
+    std::vector<std::string> errorMessages(const CListItem& row) const
+    {
+        std::vector<std::string> messages;
+        for (const ReportInfo& entry : row.errorReport)
+            messages.push_back(entry.message);
+        return messages;
+    }
+
+    void run(const std::function<void(const EngineMessage&)>& onMessage = {})
+    {
+        driver.Process();
+        host.runUntilListDone(driver, onMessage);
+        EXPECT_FALSE(driver.busy());
+    }
+};
+
+TEST_F(ReleaseCheckDriverTest, WholeReleaseIsVerifiedThenExtractedAndItsCheckFilesCleanedUp)
+{
+    CListItem& row = releaseRow(kOldShow);
+    std::vector<std::string> statusDuringCheck;
+    run([&](const EngineMessage& message) {
+        if (message.id == EngineMessageId::Examined)
+            statusDuringCheck.push_back(row.statusText);
+    });
+
+    EXPECT_EQ(row.state, StateAllOk) << (row.errorReport.empty() ? row.statusText : row.errorReport[0].message);
+    EXPECT_EQ(statusDuringCheck, std::vector<std::string>{"Verifying\u2026"});
+    EXPECT_EQ(handledOf(EngineMessageId::Checked), 1);
+    EXPECT_EQ(host.timers, std::vector<std::string>{"start"}) << "started once, for the check";
+    const std::vector<std::string> info = host.linesOfKind(kInfoInformation);
+    EXPECT_NE(std::find(info.begin(), info.end(), "Verified, every file whole: " + utf8(fs::path(release).make_preferred())),
+              info.end());
+    std::vector<std::string> left;
+    for (const auto& [name, content] : contents())
+        left.push_back(name);
+    EXPECT_EQ(left, (std::vector<std::string>{kFilm, "old.show.s01e01-grp.nfo"})) << "the .sfv deleted too";
+}
+
+TEST_F(ReleaseCheckDriverTest, WrongCrcInTheSfvFailsTheRowBeforeExtractionAndKeepsEveryFile)
+{
+    CListItem& row = releaseRow(kOldShow);
+    misstateCrc("old.show.s01e01-grp.sfv", "old.show.s01e01-grp.r00");
+    const auto before = contents();
+
+    run();
+
+    EXPECT_EQ(row.state, StateFailed);
+    EXPECT_EQ(row.statusText, "Failed (double click for error report)");
+    const std::string volume = utf8((release / "old.show.s01e01-grp.r00").make_preferred());
+    EXPECT_EQ(errorMessages(row), std::vector<std::string>{volume + ": CRC32 does not match the SFV list"});
+    EXPECT_EQ(row.errorReport[0].file, volume);
+    EXPECT_EQ(handledOf(EngineMessageId::RunItem), 0) << "no archive was opened";
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(row.progress, -1);
+}
+
+// The option off, from the settings or from the row's preset: the list is
+// not read, the row runs as it always did, and the .sfv is still cleaned up.
+struct OptionOff : ReleaseCheckDriverTest, testing::WithParamInterface<bool> {};
+
+TEST_P(OptionOff, TheSfvIsNotReadAndTheRowRunsAsBefore)
+{
+    const bool fromPreset = GetParam();
+    settings.Repair = fromPreset ? 1 : 0;
+    if (fromPreset) {
+        settings::CPresets preset;
+        preset.Name = "No check";
+        preset.CleanUp = preset.OutputToInput = preset.NFO = 1;
+        preset.Repair = 0;
+        settings.presets.push_back(preset);
+    }
+    CListItem& row = releaseRow(kOldShow);
+    row.presetIndex = fromPreset ? 0 : -1;
+    misstateCrc("old.show.s01e01-grp.sfv", "old.show.s01e01-grp.r00");
+
+    run();
+
+    EXPECT_EQ(row.state, StateAllOk) << (row.errorReport.empty() ? row.statusText : row.errorReport[0].message);
+    EXPECT_EQ(handledOf(EngineMessageId::Checked), 0);
+    EXPECT_TRUE(fs::exists(release / kFilm));
+    EXPECT_FALSE(fs::exists(release / "old.show.s01e01-grp.sfv"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FromSettingsOrPreset, OptionOff, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Preset" : "Settings"; });
+
+// Damage the PAR2 set can make good: the volume is rebuilt as it was, the
+// film extracted, and cleanup takes the volumes with every check file.
+struct Recoverable {
+    const char* name;
+    std::function<void(ReleaseCheckDriverTest&)> harm;
+    bool renamed;
+};
+
+class RecoverableDamage : public ReleaseCheckDriverTest, public testing::WithParamInterface<Recoverable> {};
+
+TEST_P(RecoverableDamage, IsRepairedExtractedAndCleanedUp)
+{
+    CListItem& row = releaseRow(kPar2Release);
+    GetParam().harm(*this);
+    std::string shownWhileRepairing;
+    run([&](const EngineMessage& message) {
+        if (message.id == EngineMessageId::Examined)
+            shownWhileRepairing = row.statusText;
+    });
+
+    EXPECT_EQ(row.state, StateAllOk) << (row.errorReport.empty() ? row.statusText : row.errorReport[0].message);
+    EXPECT_EQ(shownWhileRepairing, "Verifying\u2026");
+    EXPECT_EQ(names(), (std::vector<std::string>{kPar2Film, "par2.release-grp.nfo"}))
+        << "volumes, .par2 and .sfv all cleaned up, nothing left over";
+    EXPECT_TRUE(row.cleanupReport.empty()) << row.cleanupReport[0].message;
+    const std::vector<std::string> info = host.linesOfKind(kInfoInformation);
+    EXPECT_NE(std::find(info.begin(), info.end(), "Repaired and verified: " + utf8(fs::path(release).make_preferred())), info.end())
+        << "the verdict is told";
+    if (GetParam().renamed) {
+        const bool told = std::any_of(info.begin(), info.end(), [](const std::string& line) {
+            return line.find("renamed to") != std::string::npos;
+        });
+        EXPECT_TRUE(told) << "the rename is told";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneVolume, RecoverableDamage, testing::Values(
+    Recoverable{"Damaged", [](ReleaseCheckDriverTest& t) { t.damage("par2.release-grp.part2.rar", 5000); }, false},
+    Recoverable{"Missing", [](ReleaseCheckDriverTest& t) { fs::remove(t.release / "par2.release-grp.part3.rar"); },
+                false},
+    Recoverable{"Misnamed",
+                [](ReleaseCheckDriverTest& t) {
+                    fs::rename(t.release / "par2.release-grp.part2.rar", t.release / "par2.release-grp.part2.bin");
+                },
+                true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReleaseCheckDriverTest, TooMuchDamageFailsTheRowNamingTheVolumesAndKeepsEveryFile)
+{
+    CListItem& row = releaseRow(kPar2Release);
+    // Eleven blocks or more of the first volume and the thirteen of the
+    // third, against twenty recovery blocks.
+    damage("par2.release-grp.part1.rar", 90000);
+    fs::remove(release / "par2.release-grp.part3.rar");
+    const auto before = contents();
+
+    run();
+
+    EXPECT_EQ(row.state, StateFailed);
+    EXPECT_EQ(handledOf(EngineMessageId::RunItem), 0) << "nothing was extracted";
+    EXPECT_EQ(contents(), before) << "every file as it was, no backup or part left";
+    const std::vector<std::string> errors = errorMessages(row);
+    ASSERT_EQ(errors.size(), 2u) << testing::PrintToString(errors);
+    EXPECT_TRUE(errors[0].starts_with(pathOf("par2.release-grp.part1.rar") + ": damaged,")) << errors[0];
+    EXPECT_TRUE(errors[1].starts_with(pathOf("par2.release-grp.part3.rar") + ": missing,")) << errors[1];
+    for (const std::string& error : errors) {
+        EXPECT_NE(error.find(" blocks missing, "), std::string::npos) << error;
+        EXPECT_TRUE(error.ends_with(" recovery blocks")) << error;
+    }
+    EXPECT_EQ(row.errorReport[0].file, pathOf("par2.release-grp.part1.rar"));
+}
+
+// A test writes nothing: it verifies, and a damaged set fails the row as
+// damaged, the volumes left as they were.
+TEST_F(ReleaseCheckDriverTest, ATestVerifiesWithoutRepairing)
+{
+    CListItem& row = releaseRow(kPar2Release, false);
+    row.testOnly = true;
+    damage("par2.release-grp.part2.rar", 5000);
+    const auto before = contents();
+
+    run();
+
+    EXPECT_EQ(row.state, StateFailed);
+    EXPECT_EQ(contents(), before);
+    ASSERT_FALSE(row.errorReport.empty());
+    EXPECT_EQ(row.errorReport[0].file, pathOf("par2.release-grp.part2.rar"));
+}
+
+TEST_F(ReleaseCheckDriverTest, AbortDuringTheCheckStopsTheRowAndKeepsEveryFile)
+{
+    CListItem& row = releaseRow(kOldShow);
+    const auto before = contents();
+    run([&](const EngineMessage& message) {
+        if (message.id == EngineMessageId::Examined)
+            driver.Abort();
+    });
+
+    EXPECT_EQ(row.state, StateStopped);
+    EXPECT_EQ(handledOf(EngineMessageId::RunItem), 0);
+    EXPECT_EQ(contents(), before);
+    EXPECT_TRUE(row.statusText == "Stopped by user") << row.statusText;
+}
+
+}
+}
