@@ -3,6 +3,7 @@
 #include "core/entry_destination.h"
 #include "core/zip/zip64_end_check.h"
 #include "core/zip/zip_entry_output.h"
+#include "core/zip/zip_file_source.h"
 
 #include <zip.h>
 
@@ -47,7 +48,9 @@ void ZipArchive::Open(const std::string& path)
     CloseAfterException();
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_file_create(path.c_str(), 0, -1, &error);
+    zip_source_t* source = CreateBlockReadSource(path, &error);
+    if (!source)
+        source = zip_source_file_create(path.c_str(), 0, -1, &error);
     if (source) {
         // Every local header must agree with its central directory entry: a
         // damaged header is never passed over.
