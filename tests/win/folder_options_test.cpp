@@ -87,7 +87,7 @@ TEST(FolderOptionsWindow, RepairBoxShowsWholeAndItsClickIsStored)
         // The label fits beside the box in the control's font.
         wchar_t text[64] = {};
         GetWindowTextW(box, text, 64);
-        EXPECT_STREQ(text, L"Verify and repair");
+        EXPECT_STREQ(text, L"Verify release");
         HDC dc = GetDC(box);
         HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
         SIZE extent{};

@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace quillon::test {
 namespace {
@@ -64,27 +67,37 @@ TEST(ReleaseCheckWindow, DamagedReleaseIsRepairedExtractedAndCleanedUpWhileTheLi
     });
     TempDir dir;
     const fs::path whole = CopyPar2Release(dir, "Par2.Release-GRP");
-    const fs::path damaged = CopyPar2Release(dir, "Par2.Damaged-GRP");
+    const fs::path damaged = CopyPar2Release(dir, "Par2.Repaired-GRP");
     Damage(damaged / "par2.release-grp.part2.rar");
 
     QuillonSession quillon;
     ASSERT_NE(quillon.window(), nullptr);
     ASSERT_TRUE(quillon.send("drop " + Utf8(whole) + "*" + Utf8(damaged) + "*"));
-    ASSERT_EQ(quillon.state().rows.size(), 2u);
+    const ProgramState dropped = quillon.state();
+    ASSERT_EQ(dropped.rows.size(), 2u);
+    // The list sorts the rows (the damaged one last, so the information box
+    // ends with its lines); the check stages are waited for in its order.
+    const std::size_t damagedRow = dropped.rows[0][2].ends_with("Par2.Repaired-GRP") ? 0 : 1;
+    const std::size_t wholeRow = 1 - damagedRow;
+    const std::vector<std::pair<std::size_t, std::string>> stages{
+        {damagedRow, "Repairing\u2026"}, {wholeRow, "Verifying\u2026"}};
+    const std::vector<std::pair<std::size_t, std::string>> inOrder =
+        damagedRow == 0 ? stages : std::vector<std::pair<std::size_t, std::string>>{stages[1], stages[0]};
     ASSERT_TRUE(quillon.send("click 0 3"));
     ASSERT_TRUE(quillon.send("click 1 3"));
     ASSERT_TRUE(quillon.send("holdcheck"));
     ASSERT_TRUE(quillon.send("press " + std::to_string(kProcess)));
 
-    ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return CheckShown(s, 0, "Verifying\u2026"); }))
-        << quillon.state().describe();
-    EXPECT_TRUE(SaveWindowPicture(quillon.window(), "job-list-verifying.bmp"));
-    ASSERT_TRUE(quillon.send("releasecheck"));
-    ASSERT_TRUE(quillon.send("holdcheck"));
-    ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return CheckShown(s, 1, "Repairing\u2026"); }))
-        << quillon.state().describe();
-    EXPECT_TRUE(SaveWindowPicture(quillon.window(), "job-list-repairing.bmp"));
-    ASSERT_TRUE(quillon.send("releasecheck"));
+    for (const auto& [row, status] : inOrder) {
+        ASSERT_TRUE(quillon.waitUntil([&](const ProgramState& s) { return CheckShown(s, row, status); }))
+            << status << "\n" << quillon.state().describe();
+        EXPECT_TRUE(SaveWindowPicture(quillon.window(),
+            row == damagedRow ? "job-list-repairing.bmp" : "job-list-verifying.bmp"));
+        ASSERT_TRUE(quillon.send("releasecheck"));
+        if (row == inOrder.front().first) {
+            ASSERT_TRUE(quillon.send("holdcheck"));
+        }
+    }
     ASSERT_TRUE(quillon.waitUntilIdle());
 
     const ProgramState state = quillon.state();
