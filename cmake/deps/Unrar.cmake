@@ -35,6 +35,11 @@ if(unrar_fresh)
   # system for the time zone once per entry; we read no DOS time.
   quillon_replace_once(${unrar_tree}/dll.cpp
     "    D->FileTime=hd->mtime.GetDos();\n" "    D->FileTime=0;\n")
+  # The destination folder is copied for each file; wcsncpy filled the rest
+  # of its 8 KB buffer with zeros every time.
+  quillon_replace_once(${unrar_tree}/dll.cpp
+    "        wcsncpy(Data->Cmd.ExtrPath,DestPathW,ASIZE(Data->Cmd.ExtrPath));\n"
+    "        wcsncpyz(Data->Cmd.ExtrPath,DestPathW,ASIZE(Data->Cmd.ExtrPath));\n")
 endif()
 
 # The objects UnRAR's makefile shares between its library and its console

@@ -53,7 +53,7 @@ void Wipe(std::wstring& secret)
 }
 
 RarArchive::RarArchive(std::string_view path, RarOpenMode mode, std::string_view password, RarArchiveEvents& events)
-    : events_(events), password_(platform::toWide(password))
+    : events_(events), header_(std::make_unique<RARHeaderDataEx>()), password_(platform::toWide(password))
 {
     platform::UseUtf8Locale();
     std::wstring name = platform::toWide(path);
@@ -83,7 +83,7 @@ RarArchive::~RarArchive()
 
 RarResult RarArchive::ReadHeader(RarEntry& entry)
 {
-    RARHeaderDataEx header{};
+    RARHeaderDataEx& header = *header_;
     platform::ClearLastSystemError();
     int code = RARReadHeaderEx(handle_, &header);
     if (code != ERAR_SUCCESS)
@@ -102,9 +102,12 @@ RarResult RarArchive::Process(RarOperation operation, std::string_view destinati
     const int library = operation == RarOperation::Skip ? RAR_SKIP
         : operation == RarOperation::Test               ? RAR_TEST
                                                         : RAR_EXTRACT;
-    std::wstring folder = platform::toWide(destinationFolder);
+    if (destinationFolder != folder_) {
+        folder_ = destinationFolder;
+        wideFolder_ = platform::toWide(destinationFolder);
+    }
     platform::ClearLastSystemError();
-    return Finish(RARProcessFileW(handle_, library, folder.empty() ? nullptr : folder.data(), nullptr));
+    return Finish(RARProcessFileW(handle_, library, wideFolder_.empty() ? nullptr : wideFolder_.data(), nullptr));
 }
 
 bool RarArchive::LibraryWarned() const

@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+struct RARHeaderDataEx;
 
 namespace quillon::rar {
 
@@ -103,7 +106,12 @@ private:
     RarResult Finish(int code);
 
     RarArchiveEvents& events_;
+    // One header filled entry after entry: it holds about 10 KB of names,
+    // too much to clear for each of many small files.
+    std::unique_ptr<RARHeaderDataEx> header_;
     std::wstring password_;
+    std::string folder_;  // the last destination, converted once for all its entries
+    std::wstring wideFolder_;
     void* handle_ = nullptr;
     RarResult openResult_ = RarResult::Success;
     RarArchiveFlags flags_;

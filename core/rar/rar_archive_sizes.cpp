@@ -1,5 +1,6 @@
 #include "core/rar/rar_archive_sizes.h"
 
+#include "core/crc32.h"
 #include "core/rar/rar_header_reader.h"
 #include "core/rar/rar_header_window.h"
 

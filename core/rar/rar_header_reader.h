@@ -10,9 +10,6 @@ namespace quillon::rar {
 inline constexpr std::string_view kSignature4{"Rar!\x1a\x07\x00", 7};
 inline constexpr std::string_view kSignature5{"Rar!\x1a\x07\x01\x00", 8};
 
-// The CRC-32 of RAR headers (the zlib polynomial).
-std::uint32_t Crc32(std::string_view bytes);
-
 // Reads the little-endian fields of RAR headers from bytes in memory; every
 // read checks that the bytes are there.
 class HeaderReader {

@@ -1,5 +1,6 @@
 #include "core/rar/rar_volume_end.h"
 
+#include "core/crc32.h"
 #include "core/rar/rar_header_cipher.h"
 #include "core/rar/rar_header_reader.h"
 #include "core/rar/rar_header_window.h"

@@ -1,5 +1,6 @@
 #include "core/rar/rar_volume_headers.h"
 
+#include "core/crc32.h"
 #include "core/rar/rar_header_reader.h"
 #include "platform/file_access.h"
 

@@ -1,6 +1,6 @@
 #include "core/repair/par2_check.h"
 
-#include "core/repair/crc32.h"
+#include "core/crc32.h"
 #include "core/repair/file_reading.h"
 #include "core/repair/galois16.h"
 #include "core/repair/par2_set.h"

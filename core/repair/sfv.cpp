@@ -1,6 +1,6 @@
 #include "core/repair/sfv.h"
 
-#include "core/repair/crc32.h"
+#include "core/crc32.h"
 #include "core/repair/file_reading.h"
 #include "core/repair/target_names.h"
 #include "platform/file_access.h"

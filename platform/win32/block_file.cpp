@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <windows.h>
@@ -17,6 +18,12 @@ std::intptr_t HandleValue(HANDLE handle)
 HANDLE AsHandle(std::intptr_t value)
 {
     return reinterpret_cast<HANDLE>(value);
+}
+
+// ReadFile and WriteFile count in a DWORD: a larger request goes in parts.
+DWORD Piece(std::size_t size)
+{
+    return static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
 }
 
 }
@@ -48,7 +55,7 @@ BlockFile::~BlockFile()
 std::int64_t BlockFile::read(char* buffer, std::size_t size)
 {
     DWORD got = 0;
-    if (!ReadFile(AsHandle(handle_), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+    if (!ReadFile(AsHandle(handle_), buffer, Piece(size), &got, nullptr)) {
         error_ = GetLastError();
         return -1;
     }
@@ -61,7 +68,7 @@ std::int64_t BlockFile::readAt(std::uint64_t offset, char* buffer, std::size_t s
     place.Offset = static_cast<DWORD>(offset);
     place.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
-    if (!ReadFile(AsHandle(handle_), buffer, static_cast<DWORD>(size), &got, &place)) {
+    if (!ReadFile(AsHandle(handle_), buffer, Piece(size), &got, &place)) {
         if (GetLastError() == ERROR_HANDLE_EOF)
             return 0;
         error_ = GetLastError();
@@ -72,10 +79,14 @@ std::int64_t BlockFile::readAt(std::uint64_t offset, char* buffer, std::size_t s
 
 bool BlockFile::write(const char* data, std::size_t size)
 {
-    DWORD written = 0;
-    if (!WriteFile(AsHandle(handle_), data, static_cast<DWORD>(size), &written, nullptr) || written != size) {
-        error_ = GetLastError();
-        return false;
+    while (size > 0) {
+        DWORD written = 0;
+        if (!WriteFile(AsHandle(handle_), data, Piece(size), &written, nullptr) || written == 0) {
+            error_ = GetLastError();
+            return false;
+        }
+        data += written;
+        size -= written;
     }
     return true;
 }

@@ -1,4 +1,4 @@
-#include "core/repair/crc32.h"
+#include "core/crc32.h"
 #include "core/repair/galois16.h"
 #include "core/repair/md5.h"
 #include "core/repair/target_names.h"

@@ -1,10 +1,10 @@
-#include "core/repair/crc32.h"
+#include "core/crc32.h"
 
 #include <algorithm>
 #include <climits>
 #include <zlib.h>
 
-namespace quillon::repair {
+namespace quillon {
 
 std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size)
 {
