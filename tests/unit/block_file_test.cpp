@@ -2,8 +2,8 @@
 // what arrives must be the block, byte for byte, whatever its size.
 #include "platform/block_file.h"
 
-#include "fixtures.h"
-#include "temp_dir.h"
+#include "support/fixtures.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
