@@ -2,6 +2,7 @@
 
 #include "core/job_list.h"
 #include "core/path_names.h"
+#include "protocol/commands.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -91,13 +92,8 @@ void DropListedItems(JobList& list, std::vector<Candidate>& candidates, AddItems
 PresetKeyword ParsePresetKeyword(std::string_view keyword)
 {
     PresetKeyword parsed;
-    parsed.presetLaunch = keyword.find("?Preset") != std::string_view::npos;
-    for (int number = 1; parsed.presetLaunch && number <= 20; ++number) {
-        if (keyword.find("?Preset" + std::to_string(number) + "?") != std::string_view::npos) {
-            parsed.presetIndex = number - 1;
-            break;
-        }
-    }
+    parsed.presetLaunch = protocol::NamesPresetKeyword(keyword);
+    parsed.presetIndex = protocol::PresetNumberIn(keyword) - 1;
     return parsed;
 }
 

@@ -1,5 +1,7 @@
 #include "core/path_names.h"
 
+#include "platform/utf8_path.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -43,13 +45,13 @@ bool IsFolder(std::string_view path)
     if (probe.starts_with(networkPrefix) && !probe.ends_with(kPathSeparator))
         probe += kPathSeparator;
     std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(std::u8string(probe.begin(), probe.end())), error);
+    return std::filesystem::is_directory(platform::PathFromUtf8(probe), error);
 }
 
 bool IsFile(std::string_view path)
 {
     std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+    return std::filesystem::is_regular_file(platform::PathFromUtf8(path), error);
 }
 
 }

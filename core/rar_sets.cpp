@@ -6,6 +6,7 @@
 #include "core/rar/rar_failures.h"
 #include "core/rar/rar_volume_headers.h"
 #include "core/volume_names.h"
+#include "platform/utf8_path.h"
 
 #include <filesystem>
 #include <system_error>
@@ -87,17 +88,6 @@ Inspection Inspect(std::string_view path, const RarMessageSink& messages, const 
     return result;
 }
 
-std::filesystem::path FileSystemPath(std::string_view path)
-{
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
-
-std::string Utf8(const std::filesystem::path& path)
-{
-    std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 bool StartsWithName(std::string_view name, std::string_view prefix)
 {
     if constexpr (platform::kWindowsPathRules)
@@ -111,9 +101,9 @@ std::vector<std::string> FilesStartingWith(const std::string& folder, std::strin
 {
     std::vector<std::string> files;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(FileSystemPath(folder), error), end; !error && it != end;
+    for (std::filesystem::directory_iterator it(platform::PathFromUtf8(folder), error), end; !error && it != end;
          it.increment(error)) {
-        std::string name = Utf8(it->path().filename());
+        std::string name = platform::Utf8OfPath(it->path().filename());
         if (StartsWithName(name, prefix) && it->is_regular_file(error))
             files.push_back(folder + kPathSeparator + name);
     }

@@ -39,8 +39,7 @@ void SaveHistory(CRegStore& store, const std::vector<std::string>& history)
 {
     store.DeleteKey("History");
     store.SetSection("History");
-    int32_t size = static_cast<int32_t>(history.size());
-    store.ExchangeDword("Size", size);
+    const int size = WriteStoredListSize(store, history.size());
     for (int i = 1; i <= size; ++i) {
         std::string folder = history[static_cast<size_t>(i - 1)];
         store.ExchangeString(std::to_string(i), folder);

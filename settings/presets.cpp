@@ -1,5 +1,6 @@
 #include "settings/presets.h"
 
+#include "protocol/registry_names.h"
 #include "settings/stored_list.h"
 
 #include <utility>
@@ -7,7 +8,7 @@
 namespace quillon::settings {
 namespace {
 
-std::string presetKey(int position) { return "Presets\\Preset" + std::to_string(position); }
+namespace value = protocol::preset_value;
 
 bool validPosition(const std::vector<CPresets>& presets, int position)
 {
@@ -16,22 +17,22 @@ bool validPosition(const std::vector<CPresets>& presets, int position)
 
 void exchangeCleanupAndKeepFlags(CRegStore& store, CPresets& preset)
 {
-    store.ExchangeDword("CleanUp", preset.CleanUp);
-    store.ExchangeDword("Covers", preset.Covers);
-    store.ExchangeDword("MainFolder", preset.MainFolder);
-    store.ExchangeDword("NFO", preset.NFO);
+    store.ExchangeDword(value::kCleanUp, preset.CleanUp);
+    store.ExchangeDword(value::kCovers, preset.Covers);
+    store.ExchangeDword(value::kMainFolder, preset.MainFolder);
+    store.ExchangeDword(value::kNfo, preset.NFO);
 }
 
 void exchangeTargetAndRest(CRegStore& store, CPresets& preset)
 {
-    store.ExchangeString("OutputPath", preset.OutputPath);
-    store.ExchangeDword("OutputToInput", preset.OutputToInput);
-    store.ExchangeDword("Sample", preset.Sample);
-    store.ExchangeDword("Subs", preset.Subs);
-    store.ExchangeDword("Test", preset.Test);
-    store.ExchangeDword("Run", preset.Run);
-    store.ExchangeDword("ShowInExplorer", preset.ShowInExplorer);
-    store.ExchangeDword("Repair", preset.Repair);
+    store.ExchangeString(value::kOutputPath, preset.OutputPath);
+    store.ExchangeDword(value::kOutputToInput, preset.OutputToInput);
+    store.ExchangeDword(value::kSample, preset.Sample);
+    store.ExchangeDword(value::kSubs, preset.Subs);
+    store.ExchangeDword(value::kTest, preset.Test);
+    store.ExchangeDword(value::kRun, preset.Run);
+    store.ExchangeDword(value::kShowInExplorer, preset.ShowInExplorer);
+    store.ExchangeDword(value::kRepair, preset.Repair);
 }
 
 }
@@ -77,9 +78,9 @@ void LoadPresets(CRegStore& store, std::vector<CPresets>& presets)
     presets.clear();
     const int size = StoredListSize(store);
     for (int i = 1; i <= size; ++i) {
-        store.SetSection(presetKey(i));
+        store.SetSection(protocol::PresetSection(i));
         CPresets preset;
-        if (store.ExchangeString("Name", preset.Name) != 0 || preset.Name.empty())
+        if (store.ExchangeString(value::kName, preset.Name) != 0 || preset.Name.empty())
             continue;
         exchangeCleanupAndKeepFlags(store, preset);
         exchangeTargetAndRest(store, preset);
@@ -90,18 +91,17 @@ void LoadPresets(CRegStore& store, std::vector<CPresets>& presets)
 void SavePresets(platform::Registry& registry, const std::vector<CPresets>& presets)
 {
     CRegStore store(registry, CRegStore::Mode::Write);
-    store.SetSection("Presets");
-    int32_t size = static_cast<int32_t>(presets.size());
-    store.ExchangeDword("Size", size);
+    store.SetSection(protocol::kPresetsSection);
+    const int size = WriteStoredListSize(store, presets.size());
     for (int i = 1; i <= size; ++i) {
         CPresets preset = presets[static_cast<size_t>(i - 1)];
-        store.SetSection(presetKey(i));
+        store.SetSection(protocol::PresetSection(i));
         exchangeCleanupAndKeepFlags(store, preset);
-        store.ExchangeString("Name", preset.Name);
+        store.ExchangeString(value::kName, preset.Name);
         exchangeTargetAndRest(store, preset);
     }
     for (int j = size + 1; j <= kMaxPresets; ++j)
-        store.DeleteKey(presetKey(j));
+        store.DeleteKey(protocol::PresetSection(j));
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/registry.h"
+#include "protocol/commands.h"
 #include "settings/reg_store.h"
 
 #include <cstdint>
@@ -32,9 +33,9 @@ struct CPresets {
     bool operator==(const CPresets&) const = default;
 };
 
-// The editor refuses a new preset beyond this many; a longer stored list
-// still loads whole.
-constexpr int kMaxPresets = 20;
+// The editor refuses a new preset beyond the number the commands can name;
+// a longer stored list still loads whole.
+using protocol::kMaxPresets;
 
 // The preset at a 0-based index, or null when the index names none: every
 // index outside the list counts as no preset.

@@ -1,5 +1,7 @@
 #include "settings/reg_store.h"
 
+#include "protocol/registry_names.h"
+
 #include <climits>
 
 namespace quillon::settings {
@@ -45,9 +47,9 @@ CRegStore::CRegStore(platform::Registry& registry, Mode mode) : mode_(mode)
 {
     std::unique_ptr<platform::RegKey> root, software, company;
     if (registry.openCurrentUser(root) == regerror::kOk &&
-        root->openSubkey("software", false, software) == regerror::kOk &&
-        software->openSubkey(kCompany, true, company) == regerror::kOk)
-        company->openSubkey(kApplication, true, productKey_);
+        root->openSubkey(protocol::kSoftwareKey, false, software) == regerror::kOk &&
+        software->openSubkey(protocol::kCompanyKey, true, company) == regerror::kOk)
+        company->openSubkey(protocol::kApplicationKey, true, productKey_);
 }
 
 CRegStore::~CRegStore()

@@ -12,17 +12,13 @@
 
 namespace quillon::settings {
 
-// One read or write pass over the product key (Software\Veldmark\Quillon
-// of HKEY_CURRENT_USER) and the section keys below it. Every value
+// One read or write pass over the product key (protocol/registry_names.h) and the section keys below it. Every value
 // operation returns 0 or the registry's error code; the callers ignore
 // failures, so a missing or mistyped value simply leaves the caller's
 // value as it was. Keys are created in both modes.
 class CRegStore {
 public:
     enum class Mode { Read, Write };
-
-    static constexpr char kCompany[] = "Veldmark";
-    static constexpr char kApplication[] = "Quillon";
 
     // Opens "software" under the root and creates the company and
     // application keys below it, so the first run creates the whole path.

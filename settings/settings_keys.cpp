@@ -1,5 +1,7 @@
 #include "settings/settings_keys.h"
 
+#include "protocol/registry_names.h"
+
 #include <stdexcept>
 
 namespace quillon::settings {
@@ -12,8 +14,8 @@ constexpr SettingKey kSettingKeys[] = {
     {"CloseOnError", DwordSetting{&R::CloseOnError, 0}},
     {"CloseOnOk", DwordSetting{&R::CloseOnOk, 0}},
     {"Covers", DwordSetting{&R::Covers, 1}},
-    {"IconsInContext", DwordSetting{&R::IconsInContext, 1}},
-    {"SubmenuInContext", DwordSetting{&R::SubmenuInContext, 0}},
+    {protocol::kIconsInContext.name, DwordSetting{&R::IconsInContext, protocol::kIconsInContext.startingValue}},
+    {protocol::kSubmenuInContext.name, DwordSetting{&R::SubmenuInContext, protocol::kSubmenuInContext.startingValue}},
     {"LastUpdateCheck", DateSetting{&R::LastUpdateCheck}},
     {"MainFolder", DwordSetting{&R::MainFolder, 1}},
     {"NFO", DwordSetting{&R::NFO, 1}},
@@ -23,7 +25,7 @@ constexpr SettingKey kSettingKeys[] = {
     {"Sample", DwordSetting{&R::Sample, 1}},
     {"ShowTooltips", DwordSetting{&R::ShowTooltips, 1}},
     {"Subs", DwordSetting{&R::Subs, 1}},
-    {"WinIntegration", DwordSetting{&R::WinIntegration, 1}},
+    {protocol::kWinIntegration.name, DwordSetting{&R::WinIntegration, protocol::kWinIntegration.startingValue}},
     {"ColumnCount", DwordSetting{&R::ColumnCount, 6}},
     {"ColumnSize", TextSetting{&R::ColumnSize, kDefaultColumnSize}},
     {"MinimizeToTray", DwordSetting{&R::MinimizeToTray, 0}},

@@ -1,6 +1,7 @@
 #include "settings/settings_store.h"
 
 #include "platform/paths.h"
+#include "protocol/registry_names.h"
 #include "settings/column_size.h"
 #include "settings/history.h"
 #include "settings/passwords.h"
@@ -57,7 +58,7 @@ std::string LoadProgramFolder(platform::Registry& registry, std::string_view pro
 {
     CRegStore store(registry, CRegStore::Mode::Read);
     std::string folder;
-    store.ExchangeString("Directory", folder);
+    store.ExchangeString(protocol::kProgramFolderValue, folder);
     if (folder.empty()) {
         size_t cut = programPath.rfind(platform::kPathSeparator);
         folder = std::string(programPath.substr(0, cut == std::string_view::npos ? 0 : cut));
@@ -71,7 +72,7 @@ void LoadAllSettings(platform::Registry& registry, SettingsRecord& settings, con
     store.SetSection("History");
     LoadHistory(store, settings.history, isFolder);
 
-    store.SetSection("Settings");
+    store.SetSection(protocol::kSettingsSection);
     for (const SettingKey& key : SettingKeys())
         readKey(store, key, settings);
     CheckColumnSize(settings.ColumnSize, settings.ColumnCount);
@@ -79,7 +80,7 @@ void LoadAllSettings(platform::Registry& registry, SettingsRecord& settings, con
 
     store.SetSection("Passwords");
     LoadPasswords(store, settings.PasswordPassphrase, settings.passwords, settings.unreadablePasswords);
-    store.SetSection("Presets");
+    store.SetSection(protocol::kPresetsSection);
     LoadPresets(store, settings.presets);
 }
 
@@ -90,7 +91,7 @@ void SaveAllSettings(platform::Registry& registry, SettingsRecord& settings, con
     settings.InfoBoxHeight = layout.infoBoxClientHeight + 6;
     {
         CRegStore store(registry, CRegStore::Mode::Write);
-        store.SetSection("Settings");
+        store.SetSection(protocol::kSettingsSection);
         for (const SettingKey& key : SettingKeys())
             exchangeKey(store, key, settings);
         SaveHistory(store, settings.history);
@@ -103,7 +104,7 @@ QuickExtractSettings LoadQuickExtractSettings(platform::Registry& registry)
 {
     SettingsRecord record;
     CRegStore store(registry, CRegStore::Mode::Read);
-    store.SetSection("Settings");
+    store.SetSection(protocol::kSettingsSection);
     for (int32_t SettingsRecord::*field : kQuickExtractFields)
         readKey(store, SettingKeyOf(field), record);
     readPassphrase(store, record.PasswordPassphrase);

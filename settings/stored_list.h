@@ -1,8 +1,10 @@
 #pragma once
 
+#include "protocol/registry_names.h"
 #include "settings/reg_store.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace quillon::settings {
@@ -16,8 +18,16 @@ constexpr int kMaxStoredListEntries = 10000;
 inline int StoredListSize(CRegStore& store)
 {
     int32_t size = 0;
-    store.ExchangeDword("Size", size);
+    store.ExchangeDword(protocol::kListSizeValue, size);
     return std::clamp<int32_t>(size, 0, kMaxStoredListEntries);
+}
+
+// Writes `Size` of the current section and returns it.
+inline int WriteStoredListSize(CRegStore& store, std::size_t entries)
+{
+    int32_t size = static_cast<int32_t>(entries);
+    store.ExchangeDword(protocol::kListSizeValue, size);
+    return size;
 }
 
 }

@@ -1,5 +1,7 @@
 #include "shellext/extension_settings.h"
 
+#include "protocol/registry_names.h"
+#include "protocol/widened.h"
 #include "shellext/portable/command_table.h"
 
 #include <algorithm>
@@ -7,9 +9,10 @@
 namespace quillon::shellext {
 namespace {
 
-constexpr wchar_t kProductKey[] = L"Software\\Veldmark\\Quillon";
-constexpr wchar_t kSettingsKey[] = L"Software\\Veldmark\\Quillon\\Settings";
-constexpr wchar_t kPresetsKey[] = L"Software\\Veldmark\\Quillon\\Presets";
+namespace value = protocol::preset_value;
+
+std::wstring productKeyPath() { return protocol::Widened(protocol::ProductKeyPath()); }
+std::wstring sectionPath(const std::string& section) { return productKeyPath() + L"\\" + protocol::Widened(section); }
 // Strings are read into buffers of 1024 bytes.
 constexpr DWORD kStringBytes = 1024;
 
@@ -30,24 +33,26 @@ public:
 
     explicit operator bool() const { return key_ != nullptr; }
 
-    DWORD dword(const wchar_t* name, DWORD startingValue) const
+    DWORD dword(const char* asciiName, DWORD startingValue) const
     {
+        const std::wstring name = protocol::Widened(asciiName);
         DWORD type = 0;
         DWORD value = 0;
         DWORD size = sizeof(value);
-        if (RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+        if (RegQueryValueExW(key_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
             type != REG_DWORD || size != sizeof(value))
             return startingValue;
         return value;
     }
 
     // The registry's result; a value of another type cannot be read as text.
-    LONG string(const wchar_t* name, std::wstring& out) const
+    LONG string(const char* asciiName, std::wstring& out) const
     {
+        const std::wstring name = protocol::Widened(asciiName);
         wchar_t buffer[kStringBytes / sizeof(wchar_t) + 1] = {};
         DWORD type = 0;
         DWORD size = kStringBytes;
-        const LONG result = RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+        const LONG result = RegQueryValueExW(key_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
         if (result != ERROR_SUCCESS)
             return result;
         if (type != REG_SZ && type != REG_EXPAND_SZ)
@@ -61,7 +66,7 @@ private:
     HKEY key_ = nullptr;
 };
 
-DWORD readDword(const wchar_t* keyPath, const wchar_t* name, DWORD startingValue)
+DWORD readDword(const std::wstring& keyPath, const char* name, DWORD startingValue)
 {
     const OpenKey key(keyPath);
     return key ? key.dword(name, startingValue) : 0;
@@ -69,20 +74,23 @@ DWORD readDword(const wchar_t* keyPath, const wchar_t* name, DWORD startingValue
 
 }
 
-DWORD readSetting(const wchar_t* name, DWORD startingValue) { return readDword(kSettingsKey, name, startingValue); }
+DWORD readSetting(const protocol::DwordSettingName& setting)
+{
+    return readDword(sectionPath(protocol::kSettingsSection), setting.name, static_cast<DWORD>(setting.startingValue));
+}
 
 std::wstring readProgramFolder()
 {
     std::wstring folder;
-    const OpenKey key(kProductKey);
-    if (key && key.string(L"Directory", folder) != ERROR_SUCCESS)
+    const OpenKey key(productKeyPath());
+    if (key && key.string(protocol::kProgramFolderValue, folder) != ERROR_SUCCESS)
         folder.clear();
     return folder;
 }
 
 int readPresetCount()
 {
-    const auto stored = static_cast<LONG>(readDword(kPresetsKey, L"Size", 0));
+    const auto stored = static_cast<LONG>(readDword(sectionPath(protocol::kPresetsSection), protocol::kListSizeValue, 0));
     return std::clamp<LONG>(stored, 0, kMaxPresets);
 }
 
@@ -90,16 +98,16 @@ std::vector<StoredPreset> readPresets(int count)
 {
     std::vector<StoredPreset> presets;
     for (int number = 1; number <= count; ++number) {
-        const OpenKey key(std::wstring(kPresetsKey) + L"\\Preset" + std::to_wstring(number));
+        const OpenKey key(sectionPath(protocol::PresetSection(number)));
         if (!key)
             continue;
         StoredPreset preset;
         preset.number = number;
-        preset.testOnly = key.dword(L"Test", 0) == 1;
-        preset.toArchiveFolder = key.dword(L"OutputToInput", 0) == 1;
+        preset.testOnly = key.dword(value::kTest, 0) == 1;
+        preset.toArchiveFolder = key.dword(value::kOutputToInput, 0) == 1;
         std::wstring outputPath;
-        preset.outputPathExists = key.string(L"OutputPath", outputPath) == ERROR_SUCCESS && isExistingFolder(outputPath);
-        preset.nameResult = key.string(L"Name", preset.name);
+        preset.outputPathExists = key.string(value::kOutputPath, outputPath) == ERROR_SUCCESS && isExistingFolder(outputPath);
+        preset.nameResult = key.string(value::kName, preset.name);
         presets.push_back(std::move(preset));
     }
     return presets;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/registry_names.h"
 #include "shellext/portable/menu_entries.h"
 
 #include <windows.h>
@@ -14,7 +15,7 @@ namespace quillon::shellext {
 
 // A 32-bit value of Settings: 0 when the key cannot be opened, the starting
 // value when the value is missing or not a 32-bit number.
-DWORD readSetting(const wchar_t* name, DWORD startingValue);
+DWORD readSetting(const protocol::DwordSettingName& setting);
 
 // "Directory": the folder that holds Quillon.exe; empty when unreadable.
 std::wstring readProgramFolder();

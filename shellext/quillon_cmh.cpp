@@ -128,10 +128,10 @@ HRESULT QuillonCmh::buildMenu(HMENU menu, UINT index, UINT firstId, UINT lastId,
 {
     if (flags & CMF_DEFAULTONLY)
         return nothingAdded();
-    if (readSetting(L"WinIntegration", 1) == 0 || (flags & CMF_VERBSONLY) || lastId < firstId + entryCounter_)
+    if (readSetting(protocol::kWinIntegration) == 0 || (flags & CMF_VERBSONLY) || lastId < firstId + entryCounter_)
         return nothingAdded();
-    const bool pictures = readSetting(L"IconsInContext", 1) != 0;
-    const bool submenu = readSetting(L"SubmenuInContext", 0) != 0;
+    const bool pictures = readSetting(protocol::kIconsInContext) != 0;
+    const bool submenu = readSetting(protocol::kSubmenuInContext) != 0;
 
     insertSeparator(menu, index);
     HMENU target = submenu ? CreatePopupMenu() : menu;

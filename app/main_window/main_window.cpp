@@ -19,6 +19,7 @@
 #include "core/window_keys.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "protocol/commands.h"
 #include "settings/settings_store.h"
 #include "settings/window_placement.h"
 
@@ -30,7 +31,6 @@ namespace quillon::app {
 
 namespace {
 
-constexpr UINT kRestoreMessage = 0x2A;
 constexpr UINT_PTR kProgressTimer = 1;
 constexpr UINT kProgressTimerMs = 27;
 constexpr UINT_PTR kIconTimer = 2;
@@ -627,7 +627,7 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
     }
     switch (message) {
     case WM_COPYDATA: return onCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam)) ? TRUE : FALSE;
-    case kRestoreMessage: restoreAndBringToFront(); return 0;
+    case protocol::kRestoreMessage: restoreAndBringToFront(); return 0;
     case WM_TIMER:
         if (wParam == kProgressTimer && !driver_.ProgressTick())
             stopProgressTimer();

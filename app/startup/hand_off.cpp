@@ -1,6 +1,7 @@
 #include "app/startup/hand_off.h"
 
 #include "app/startup/quillon_app.h"
+#include "protocol/commands.h"
 
 #include <windows.h>
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kAttempts = 1000;
 constexpr DWORD kAttemptPauseMs = 2;
-constexpr UINT kRestoreMessage = 0x2A;
 
 }
 
@@ -36,7 +36,7 @@ bool HandOff(const std::string& text, bool presetStart)
         SendMessageW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     }
     if (!presetStart)
-        SendMessageW(running, kRestoreMessage, 0, 0);
+        SendMessageW(running, protocol::kRestoreMessage, 0, 0);
     return true;
 }
 

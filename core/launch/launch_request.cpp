@@ -3,6 +3,7 @@
 #include "core/extension_lists.h"
 #include "core/path_names.h"
 #include "platform/file_access.h"
+#include "protocol/commands.h"
 
 namespace quillon {
 
@@ -29,8 +30,8 @@ std::string_view WithoutByteOrderMark(std::string_view line)
 
 bool IsQuickExtractKeyword(std::string_view argument)
 {
-    return argument == kKeywordQuickExtractHere || argument == kKeywordQuickExtractHereWithCleanup ||
-           argument == kKeywordQuickExtractTo;
+    return argument == protocol::kQuickExtractHere || argument == protocol::kQuickExtractHereWithCleanup ||
+           argument == protocol::kQuickExtractTo;
 }
 
 std::vector<std::string> CommandLineInfo(const std::vector<std::string>& arguments)
@@ -72,7 +73,7 @@ std::vector<std::string> SplitAtStars(std::string_view text)
 bool IsPresetStart(const std::vector<std::string>& arguments)
 {
     for (const std::string& argument : arguments) {
-        if (argument.find("?Preset") != std::string::npos)
+        if (protocol::NamesPresetKeyword(argument))
             return true;
     }
     return false;
@@ -106,7 +107,7 @@ bool LaunchRequest::Parse(const std::vector<std::string>& arguments, bool quiet,
     keyword.clear();
     paths.clear();
     if (arguments.size() == 1 && (IsFolderArgument(arguments[0]) || IsAcceptedExtension(arguments[0]))) {
-        keyword = kKeywordAddToQuillon;
+        keyword = protocol::kAddToQuillon;
         paths.push_back(arguments[0]);
         return true;
     }

@@ -7,12 +7,6 @@
 
 namespace quillon {
 
-// The command keywords of Quillon.exe's command line.
-inline constexpr char kKeywordAddToQuillon[] = "?AddToQN?";
-inline constexpr char kKeywordQuickExtractHere[] = "?QuickExtractHere?";
-inline constexpr char kKeywordQuickExtractHereWithCleanup[] = "?QuickExtractHereWC?";
-inline constexpr char kKeywordQuickExtractTo[] = "?QuickExtractTo?";
-
 // The keyword that starts a quick extraction instead of the main window.
 bool IsQuickExtractKeyword(std::string_view argument);
 

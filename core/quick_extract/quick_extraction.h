@@ -2,6 +2,7 @@
 
 #include "core/quick_extract_host.h"
 #include "core/report_info.h"
+#include "protocol/commands.h"
 
 #include <atomic>
 #include <string>
@@ -11,9 +12,9 @@
 namespace quillon {
 
 // The command keywords that start a quick extraction.
-inline constexpr char kQuickExtractHere[] = "?QuickExtractHere?";
-inline constexpr char kQuickExtractHereWithCleanup[] = "?QuickExtractHereWC?";
-inline constexpr char kQuickExtractTo[] = "?QuickExtractTo?";
+using protocol::kQuickExtractHere;
+using protocol::kQuickExtractHereWithCleanup;
+using protocol::kQuickExtractTo;
 
 enum class QuickExtractMode { Rar, Zip };
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "protocol/commands.h"
+
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quillon::shellext {
@@ -11,13 +14,13 @@ inline constexpr int kQuickExtractHere = 1;
 inline constexpr int kQuickExtractHereWithCleanup = 2;
 inline constexpr int kQuickExtractTo = 3;
 inline constexpr int kFirstPreset = 4;  // preset N has offset N + 3
-inline constexpr int kMaxPresets = 20;
+using protocol::kMaxPresets;
 inline constexpr int kCommandCount = kFirstPreset + kMaxPresets;
 
 // One command the shell and scripts can name.
 struct Command {
-    std::wstring_view verb;
-    std::wstring_view keyword;  // what Quillon.exe is started with
+    std::wstring verb;
+    std::wstring keyword;  // what Quillon.exe is started with
     int offset;
 };
 

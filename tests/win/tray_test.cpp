@@ -7,6 +7,7 @@
 
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "protocol/commands.h"
 #include "settings/settings_store.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
@@ -25,7 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr UINT kTrayCallback = 1025;
-constexpr UINT kRestoreMessage = 0x2A;
 constexpr int kProcess = 1060;
 constexpr UINT kMenuShow = 32773;
 constexpr const char* kWaiting = "450";
@@ -167,7 +167,7 @@ TEST_F(TrayTest, PresetStartInTheTrayStaysHiddenUntilRestored)
     EXPECT_FALSE(IsWindowVisible(quillon.window())) << "showing the window during a hidden start";
     EXPECT_EQ(quillon.state().tray.additions, 1);
 
-    SendMessageW(quillon.window(), kRestoreMessage, 0, 0);
+    SendMessageW(quillon.window(), protocol::kRestoreMessage, 0, 0);
     EXPECT_TRUE(OutOfTray(quillon)) << "restore and bring to front";
 }
 

@@ -1,5 +1,7 @@
 #include "tools/batch/batch_options.h"
 
+#include "protocol/commands.h"
+
 #include <charconv>
 
 namespace quillon::batch {
@@ -31,8 +33,8 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
         } else if (argument == "--preset" && hasValue) {
             const std::string& value = arguments[++i];
             const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), options.preset);
-            if (status != std::errc() || end != value.data() + value.size() || options.preset < 1 || options.preset > 20) {
-                error = "--preset takes a number from 1 to 20";
+            if (status != std::errc() || end != value.data() + value.size() || options.preset < 1 || options.preset > protocol::kMaxPresets) {
+                error = "--preset takes a number from 1 to " + std::to_string(protocol::kMaxPresets);
                 return std::nullopt;
             }
         } else if (argument == "--") {

@@ -5,6 +5,7 @@
 #include "core/path_names.h"
 #include "platform/console.h"
 #include "platform/registry.h"
+#include "protocol/commands.h"
 #include "settings/settings_store.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/console_host.h"
@@ -108,7 +109,7 @@ int main(int argc, char** argv)
     HiddenJobListView view;
     JobList list(settings, view);
     batch::ConsoleHost host(options->passwordPrompt);
-    ItemBatch batch{options->preset ? "?Preset" + std::to_string(options->preset) + "?" : std::string("?AddToQN?"),
+    ItemBatch batch{options->preset ? protocol::PresetKeyword(options->preset) : std::string(protocol::kAddToQuillon),
                     options->paths};
     AddItems(list, batch, host);
     if (list.rowCount() == 0)
