@@ -93,9 +93,11 @@ function(quillon_build_dependency name)
 endfunction()
 
 # The libraries are built with their own flags, never with our sanitizers, so
-# every tree of one platform and compiler (the native and the ThreadSanitizer
-# tree) shares one build of them instead of making its own. A tree prepares
-# them under a lock: two trees may be configured at once.
+# the trees of one platform and compiler (the native and the ThreadSanitizer
+# tree) share them: libzip and bzip2 are built and installed once, and UnRAR
+# and GoogleTest compile from the same sources with the same flags, which the
+# compiler cache answers for the second tree. A tree prepares them under a
+# lock: two trees may be configured at once.
 set(QUILLON_DEPS_BUILD_ROOT ${PROJECT_SOURCE_DIR}/build/deps CACHE PATH "Where the trees share their third-party builds")
 set(QUILLON_DEPS_BUILD_DIR
   ${QUILLON_DEPS_BUILD_ROOT}/${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}-${CMAKE_CXX_COMPILER_ID}-${CMAKE_CXX_COMPILER_VERSION})
