@@ -37,6 +37,6 @@ elseif(QUILLON_TSAN)
 endif()
 if(QUILLON_SANITIZE OR QUILLON_TSAN)
   # A sanitizer's report needs only line tables (inlined frames included);
-  # full debug information costs a quarter of these trees' compile time.
+  # full debug information adds about a sixth to these trees' compile time.
   target_compile_options(quillon_defaults INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
