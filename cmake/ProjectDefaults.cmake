@@ -35,3 +35,8 @@ elseif(QUILLON_TSAN)
   target_compile_options(quillon_defaults INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(quillon_defaults INTERFACE -fsanitize=thread)
 endif()
+if(QUILLON_SANITIZE OR QUILLON_TSAN)
+  # A sanitizer's report needs only line tables (inlined frames included);
+  # full debug information adds about a sixth to these trees' compile time.
+  target_compile_options(quillon_defaults INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()

@@ -3,7 +3,7 @@
 # zlib static from MinGW. Linux: crypto through GnuTLS, system zlib and bzip2.
 
 quillon_dependency_source(libzip libzip_source)
-set(libzip_tree ${CMAKE_BINARY_DIR}/deps/libzip)
+set(libzip_tree ${QUILLON_DEPS_BUILD_DIR}/libzip)
 file(SHA256 ${CMAKE_CURRENT_LIST_FILE} libzip_recipe)
 quillon_copy_source(${libzip_source} ${libzip_tree} ${libzip_recipe} libzip_fresh)
 

@@ -49,7 +49,7 @@ endfunction()
 # tree whose version counts when SOURCE_DIR is a build recipe of our own.
 function(quillon_build_dependency name)
   cmake_parse_arguments(ARG "" "SOURCE_DIR;VERSION_FROM" "OPTIONS" ${ARGN})
-  set(work ${CMAKE_BINARY_DIR}/deps/${name}-build)
+  set(work ${QUILLON_DEPS_BUILD_DIR}/${name}-build)
   if(NOT ARG_VERSION_FROM)
     set(ARG_VERSION_FROM ${ARG_SOURCE_DIR})
   endif()
@@ -92,4 +92,13 @@ function(quillon_build_dependency name)
   file(WRITE ${work}/.install-stamp ${stamp})
 endfunction()
 
-set(QUILLON_DEPS_PREFIX ${CMAKE_BINARY_DIR}/deps/install)
+# The libraries are built with their own flags, never with our sanitizers, so
+# the trees of one platform and compiler (the native and the ThreadSanitizer
+# tree) share them: libzip and bzip2 are built and installed once, and UnRAR
+# and GoogleTest compile from the same sources with the same flags, which the
+# compiler cache answers for the second tree. A tree prepares them under a
+# lock: two trees may be configured at once.
+set(QUILLON_DEPS_BUILD_ROOT ${PROJECT_SOURCE_DIR}/build/deps CACHE PATH "Where the trees share their third-party builds")
+set(QUILLON_DEPS_BUILD_DIR
+  ${QUILLON_DEPS_BUILD_ROOT}/${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}-${CMAKE_CXX_COMPILER_ID}-${CMAKE_CXX_COMPILER_VERSION})
+set(QUILLON_DEPS_PREFIX ${QUILLON_DEPS_BUILD_DIR}/install)

@@ -2,7 +2,7 @@
 # Debian's unrar-nonfree source with the library's own flags.
 
 quillon_dependency_source(unrar-nonfree unrar_source)
-set(unrar_tree ${CMAKE_BINARY_DIR}/deps/unrar)
+set(unrar_tree ${QUILLON_DEPS_BUILD_DIR}/unrar)
 file(SHA256 ${CMAKE_CURRENT_LIST_FILE} unrar_recipe)
 quillon_copy_source(${unrar_source} ${unrar_tree} ${unrar_recipe} unrar_fresh)
 
