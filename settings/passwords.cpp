@@ -61,7 +61,7 @@ void SavePasswords(platform::Registry& registry, std::string_view passphrase,
     // Goes only when no entry keys are left below it.
     store.DeleteKey("Passwords");
     store.SetSection("Passwords");
-    WriteStoredListSize(store, passwords.size() + unreadable.size());
+    const int size = WriteStoredListSize(store, passwords.size() + unreadable.size());
     int position = 0;
     for (const PWandLabel& entry : passwords) {
         startEntry(store, ++position);
