@@ -46,7 +46,9 @@ void ApplyZip64Extra(const std::string& extra, std::uint64_t& size, std::uint64_
     }
 }
 
-std::vector<Span> EntrySpans(ZipRecordReader& reader, const ZipEndRecord& end)
+// The central directory and the local headers are read through readers of
+// their own: one block for both would be read again at every entry.
+std::vector<Span> EntrySpans(ZipRecordReader& reader, ZipRecordReader& headers, const ZipEndRecord& end)
 {
     std::vector<Span> spans;
     if (end.centralOffset > reader.size() || end.centralSize > reader.size() - end.centralOffset)
@@ -67,7 +69,7 @@ std::vector<Span> EntrySpans(ZipRecordReader& reader, const ZipEndRecord& end)
             break;
         ApplyZip64Extra(extra, size, packed, local);
         at += kCentralHeaderSize + nameLength + extraLength + LittleEndian(header, 32, 2);
-        if (!reader.Read(local, kLocalHeaderSize, localHeader) || localHeader.compare(0, 4, "PK\x03\x04", 4) != 0)
+        if (!headers.Read(local, kLocalHeaderSize, localHeader) || localHeader.compare(0, 4, "PK\x03\x04", 4) != 0)
             continue;
         const std::uint64_t data =
             local + kLocalHeaderSize + LittleEndian(localHeader, 26, 2) + LittleEndian(localHeader, 28, 2);
@@ -93,9 +95,10 @@ bool Overlap(std::vector<Span> spans)
 bool ZipEntriesOverlap(std::string_view path)
 {
     ZipRecordReader reader(path);
+    ZipRecordReader headers(path);
     std::set<std::pair<std::uint64_t, std::uint64_t>> walked;
     for (const ZipEndRecord& end : FindZipEndRecords(reader)) {
-        if (walked.insert({end.centralOffset, end.centralSize}).second && Overlap(EntrySpans(reader, end)))
+        if (walked.insert({end.centralOffset, end.centralSize}).second && Overlap(EntrySpans(reader, headers, end)))
             return true;
     }
     return false;
