@@ -21,6 +21,23 @@ if(libzip_fresh)
   quillon_replace_once(${libzip_tree}/lib/zip_open.c
     "    if ((central->version_needed < local->version_needed)\n"
     "    if (false\n")
+  # Bytes after the end record and its comment (a signature block, a copy
+  # tool's padding) leave the archive whole: Info-ZIP and 7-Zip read it. A
+  # cut archive still fails: its end record, or what that names, is missing.
+  quillon_replace_once(${libzip_tree}/lib/zip_open.c
+    "\tif (tail_len < comment_len || ((za->open_flags & ZIP_CHECKCONS) && tail_len != comment_len)) {\n"
+    "\tif (tail_len < comment_len) {\n")
+  # With a data descriptor the local header need not know the CRC and sizes:
+  # each of them may be left zero there while the others are written. What
+  # is written must still be the central entry's value.
+  quillon_replace_once(${libzip_tree}/lib/zip_open.c
+    "\tif (((local->bitflags & ZIP_GPBF_DATA_DESCRIPTOR) == 0 || local->crc != 0 || local->comp_size != 0 || local->uncomp_size != 0))\n"
+    "\tif ((local->bitflags & ZIP_GPBF_DATA_DESCRIPTOR) == 0 || (local->crc != 0 && local->crc != central->crc) || (local->comp_size != 0 && local->comp_size != central->comp_size) || (local->uncomp_size != 0 && local->uncomp_size != central->uncomp_size))\n")
+  # A local Zip64 extra field may hold only the size its header marks with
+  # all ones; the compressed size is then the first value, not the second.
+  quillon_replace_once(${libzip_tree}/lib/zip_dirent.c
+    "\telse if (local) {\n"
+    "\telse if (local && got_len >= 16) {\n")
 endif()
 
 if(WIN32)

@@ -9,14 +9,14 @@ namespace quillon {
 namespace {
 
 // False when the file cannot be opened at all; an archive the kit finds
-// damaged raises its exception like every later failure.
+// damaged or overlapping raises its exception like every later failure.
 bool OpenArchive(ZipArchive& archive, QuickExtraction& extraction)
 {
     try {
         archive.Open(extraction.archivePath());
         return true;
     } catch (const ZipException& exception) {
-        if (exception.code() == kZipDamaged)
+        if (exception.code() == kZipDamaged || exception.code() == kZipOverlapping)
             throw;
     }
     extraction.addError({extraction.archivePath(), "Unable to open file: " + extraction.archivePath(), {}, 0});

@@ -4,6 +4,7 @@
 #include "core/zip/zip64_end_check.h"
 #include "core/zip/zip_entry_output.h"
 #include "core/zip/zip_file_source.h"
+#include "core/zip/zip_overlap_check.h"
 
 #include <zip.h>
 
@@ -19,6 +20,7 @@ constexpr std::size_t kBlockSize = 256 * 1024;
 constexpr char kDamagedText[] = "Damaged or not a zip file.";
 constexpr char kAbortedText[] = "Action aborted.";
 constexpr char kBadPasswordText[] = "An incorrect password set for the file being decrypted.";
+constexpr char kOverlappingText[] = "overlapping entries (possible zip bomb)";
 
 std::string LibzipText(zip_error_t* error)
 {
@@ -46,6 +48,10 @@ ZipArchive::~ZipArchive()
 void ZipArchive::Open(const std::string& path)
 {
     CloseAfterException();
+    // Before libzip judges the archive, so that a bomb is named as one
+    // whatever else is wrong with it.
+    if (ZipEntriesOverlap(path))
+        throw ZipException(kZipOverlapping, kOverlappingText);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = CreateBlockReadSource(path, &error);

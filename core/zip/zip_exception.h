@@ -11,6 +11,7 @@ enum ZipErrorCode : int {
     kZipDamaged = 201,      // "Damaged or not a zip file."
     kZipAborted = 206,      // "Action aborted."
     kZipBadPassword = 213,  // "An incorrect password set for the file being decrypted."
+    kZipOverlapping = 220,  // "overlapping entries (possible zip bomb)"
 };
 
 class ZipException : public std::exception {

@@ -3,6 +3,7 @@
 // ZIP method we accept, encrypted entries and names outside ASCII.
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
+#include "support/zip_writer.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -13,6 +14,7 @@
 #include <dll.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +194,70 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ZipLibrary, testing::Values(
     ZipCase{"ZipCrypto", "zip/zipcrypto.zip", kFixturePassword},
     ZipCase{"SevenZipAes256", "zip/aes256.zip", kFixturePassword},
     ZipCase{"UnicodeName", "unicode/\xE6\x98\xA0\xE7\x94\xBB.zip", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Our build's patches, with the consistency check that extraction opens
+// archives with: layouts the format allows are read, a local header that
+// contradicts its central entry is not.
+struct ZipLayoutCase {
+    const char* name;
+    ZipWriterEntry entry;
+    bool zip64End;
+    std::string trailing;
+    bool readable;
+};
+
+ZipWriterEntry LayoutEntry(void (*shape)(ZipWriterEntry&))
+{
+    ZipWriterEntry entry;
+    entry.name = "entry.txt";
+    entry.data = "the entry's data\n";
+    shape(entry);
+    return entry;
+}
+
+class ZipLibraryLayouts : public testing::TestWithParam<ZipLayoutCase> {};
+
+TEST_P(ZipLibraryLayouts, ConsistencyCheckPassesOnlyWhatTheFormatAllows)
+{
+    TempDir folder;
+    const std::filesystem::path path = folder.path() / "layout.zip";
+    ZipWriterArchive archive;
+    archive.entries = {GetParam().entry};
+    archive.zip64End = GetParam().zip64End;
+    archive.trailing = GetParam().trailing;
+    std::ofstream(path, std::ios::binary) << WriteZip(archive).bytes;
+
+    int error = 0;
+    ZipHandle opened(zip_open(utf8(path).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error), &zip_discard);
+    EXPECT_EQ(opened && readAllEntries(opened.get(), nullptr) == ZIP_ER_OK, GetParam().readable) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ZipLibraryLayouts, testing::Values(
+    ZipLayoutCase{"BytesAfterTheEndRecord", LayoutEntry([](ZipWriterEntry&) {}), false, "trailing", true},
+    ZipLayoutCase{"DescriptorWithoutLocalCrc", LayoutEntry([](ZipWriterEntry& e) {
+        e.dataDescriptor = true;
+        e.localCrc = 0;
+    }), false, "", true},
+    ZipLayoutCase{"DescriptorWithoutLocalSizes", LayoutEntry([](ZipWriterEntry& e) {
+        e.dataDescriptor = true;
+        e.localSize = e.localPackedSize = 0;
+    }), false, "", true},
+    ZipLayoutCase{"DescriptorWithAnotherLocalCrc", LayoutEntry([](ZipWriterEntry& e) {
+        e.dataDescriptor = true;
+        e.localCrc = 0x12345678;
+    }), false, "", false},
+    ZipLayoutCase{"AnotherLocalCrcWithoutDescriptor", LayoutEntry([](ZipWriterEntry& e) { e.localCrc = 0; }),
+        false, "", false},
+    ZipLayoutCase{"LocalZip64WithPackedSizeOnly", LayoutEntry([](ZipWriterEntry& e) {
+        e.centralZip64 = true;
+        e.localZip64PackedSize = true;
+    }), true, "", true},
+    ZipLayoutCase{"LocalZip64WithoutAMarkedSize", LayoutEntry([](ZipWriterEntry& e) {
+        e.centralZip64 = true;
+        e.localZip64Size = true;
+        e.localPackedSize = 0xFFFFFFFF;
+    }), true, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZipLibraryPasswords, WrongPasswordIsRefused)
