@@ -14,6 +14,8 @@
 #include <cstring>
 #include <set>
 
+#include <zlib.h>
+
 namespace quillon::repair {
 namespace {
 
@@ -23,6 +25,27 @@ constexpr std::uint64_t kFirstBytes = 16384;
 constexpr std::uint64_t kRepairMemory = 1ull << 30;
 // Blocks are hashed in pieces of this size, their zero padding too.
 constexpr std::size_t kPiece = 1 << 20;
+// Zero padding up to this is hashed by MD5 as well as summed by CRC.
+constexpr std::uint64_t kHashedPadding = 64ull << 20;
+
+// The CRC-32 of `crc`'s data followed by `count` zero bytes, in steps that
+// grow with the digits of the count, not with the count.
+std::uint32_t Crc32WithZeros(std::uint32_t crc, std::uint64_t count)
+{
+    const unsigned char zero = 0;
+    uLong run = crc32(0, &zero, 1);  // the CRC of `length` zeros
+    std::uint64_t length = 1;
+    uLong sum = crc;
+    for (std::uint64_t left = count; left != 0; left >>= 1) {
+        if (left & 1)
+            sum = crc32_combine64(sum, run, static_cast<z_off64_t>(length));
+        if (left > 1) {
+            run = crc32_combine64(run, run, static_cast<z_off64_t>(length));
+            length *= 2;
+        }
+    }
+    return static_cast<std::uint32_t>(sum);
+}
 
 enum class FileState { Whole, Damaged, Missing };
 
@@ -69,8 +92,10 @@ bool ReadBlock(platform::BlockFile& file, std::uint64_t blockSize, std::uint64_t
 
 // Whether block `index` of a file matches its checks, read in pieces;
 // nothing when stopped. The zero padding of a short last block is summed
-// by its CRC first, which is cheap: the MD5 pass over it follows only when
-// the CRC matches, so a huge declared block costs little when it is wrong.
+// by its CRC at once, whatever its size; MD5 runs over it only when the CRC
+// matches and the padding is not huge. A block judged by its CRC alone
+// only feeds a repair, whose result must match the file's MD5 before it
+// replaces anything, so a huge declared block cannot make the scan long.
 class BlockHasher {
 public:
     explicit BlockHasher(CheckProgress& progress) : progress_(progress), piece_(kPiece), zeros_(kPiece, 0) {}
@@ -94,29 +119,21 @@ public:
             done += static_cast<std::uint64_t>(got);
         }
         const std::uint64_t padding = blockSize - inFile;
-        if (!addZeros(padding, [&](std::size_t size) { crc = Crc32(crc, zeros_.data(), size); }))
-            return std::nullopt;
-        if (crc != check.crc)
+        if (Crc32WithZeros(crc, padding) != check.crc)
             return false;
-        if (!addZeros(padding, [&](std::size_t size) { md5.update(zeros_.data(), size); }))
-            return std::nullopt;
+        if (padding > kHashedPadding)
+            return true;
+        for (std::uint64_t done = 0; done < padding;) {
+            if (progress_.aborted())
+                return std::nullopt;
+            const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, padding - done));
+            md5.update(zeros_.data(), size);
+            done += size;
+        }
         return md5.finish() == check.md5;
     }
 
 private:
-    template <typename Add>
-    bool addZeros(std::uint64_t count, Add add)
-    {
-        for (std::uint64_t done = 0; done < count;) {
-            if (progress_.aborted())
-                return false;
-            const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, count - done));
-            add(size);
-            done += size;
-        }
-        return true;
-    }
-
     CheckProgress& progress_;
     std::vector<char> piece_;
     const std::vector<char> zeros_;
