@@ -110,11 +110,6 @@ public:
         return out;
     }
 
-    std::string recovery(std::uint32_t exponent, std::string data) const
-    {
-        return Par2Packet(setId(), kRecoveryType, Le(exponent, 4) + data);
-    }
-
 private:
     std::uint64_t blockSize_;
     std::vector<File> files_;

@@ -126,9 +126,10 @@ void LostTinyBlocks(Folder& folder, std::size_t blocks)
     Par2Craft set(4);
     set.add("rel.rar", VolumeBytes(4 * blocks));
     folder.par2("rel.par2", set.index());
+    const std::string setId = set.setId();
     std::string recovery;
     for (std::uint32_t exponent = 0; exponent < blocks; ++exponent)
-        recovery += set.recovery(exponent, Le(exponent, 4));
+        recovery += test::Par2Packet(setId, test::kRecoveryType, Le(exponent, 4) + Le(exponent, 4));
     folder.par2("rel.vol0+" + std::to_string(blocks) + ".par2", recovery);
 }
 
