@@ -24,6 +24,7 @@ const char* VerdictName(quillon::repair::CheckVerdict verdict)
     case CheckVerdict::Repaired: return "repaired";
     case CheckVerdict::NotRepairable: return "not repairable";
     case CheckVerdict::BadChecksums: return "bad checksums";
+    case CheckVerdict::Unverified: return "not verified";
     case CheckVerdict::Failed: return "failed";
     case CheckVerdict::Aborted: return "aborted";
     }

@@ -10,6 +10,7 @@ namespace quillon::platform {
 class BlockFile {
 public:
     // The source: read while other programs may read it, but not write it.
+    // Only a regular file opens: a pipe or device is refused without waiting.
     static BlockFile OpenSource(std::string_view path);
     // The destination: created anew, replacing a file (never through a link
     // natively), written by this program alone.

@@ -24,7 +24,8 @@ struct OpenProbe {
 OpenProbe ProbeOpenForReading(std::string_view path, Sharing sharing);
 
 // The same shared probe that also keeps the file's first bytes (up to
-// `size`), so one open serves both the test and a look inside.
+// `size`), so one open serves both the test and a look inside. Only a
+// regular file opens: a pipe or device is refused without waiting.
 struct FileStart {
     OpenProbe probe;
     std::string bytes;
@@ -32,6 +33,8 @@ struct FileStart {
     bool wholeFile = false;
 };
 FileStart ReadFileStart(std::string_view path, std::size_t size);
+// The probe's text for a path that is no regular file.
+inline constexpr char kNotARegularFileText[] = "not a regular file";
 
 struct FolderEntry {
     std::string name;

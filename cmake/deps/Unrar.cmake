@@ -40,6 +40,11 @@ if(unrar_fresh)
   quillon_replace_once(${unrar_tree}/dll.cpp
     "        wcsncpy(Data->Cmd.ExtrPath,DestPathW,ASIZE(Data->Cmd.ExtrPath));\n"
     "        wcsncpyz(Data->Cmd.ExtrPath,DestPathW,ASIZE(Data->Cmd.ExtrPath));\n")
+  # A volume to read must be a regular file: a pipe under a volume's name
+  # would block the open until some writer came, a device never ends.
+  quillon_replace_once(${unrar_tree}/file.cpp
+    "  int handle=open(NameA,flags);\n"
+    "  int handle=open(NameA,flags|(WriteMode || UpdateMode ? 0:O_NONBLOCK));\n  if (handle>=0 && !WriteMode && !UpdateMode)\n  {\n    struct stat Regular;\n    if (fstat(handle,&Regular)!=0 || !S_ISREG(Regular.st_mode))\n    {\n      close(handle);\n      handle=-1;\n      errno=EINVAL;\n    }\n    else\n      fcntl(handle,F_SETFL,fcntl(handle,F_GETFL)&~O_NONBLOCK);\n  }\n")
 endif()
 
 # The objects UnRAR's makefile shares between its library and its console

@@ -302,7 +302,7 @@ void Driver::StartReleaseCheck(CListItem& current)
                 check.result.failure = e.what();
             }
             for (const CheckInfoLine& line : CheckInfoLines(check))
-                AddInfoLine(line.kind == kInfoError ? "?Error?" : "?Info?", line.text, line.kind, false);
+                AddInfoLine(line.key, line.text, line.kind, false);
             repaired = repaired || check.result.verdict == repair::CheckVerdict::Repaired;
             const bool extract = ExtractAfterCheck(check.result.verdict);
             checks.push_back(std::move(check));

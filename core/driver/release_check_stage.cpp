@@ -1,6 +1,7 @@
 #include "core/driver/release_check_stage.h"
 
 #include "core/info_lines.h"
+#include "core/repair/shown_name.h"
 
 namespace quillon {
 namespace {
@@ -39,7 +40,7 @@ std::optional<int> ReleaseCheckProgress::percent() const
 
 bool ExtractAfterCheck(CheckVerdict verdict)
 {
-    return verdict == CheckVerdict::Whole || verdict == CheckVerdict::Repaired;
+    return verdict == CheckVerdict::Whole || verdict == CheckVerdict::Repaired || verdict == CheckVerdict::Unverified;
 }
 
 std::vector<CheckInfoLine> CheckInfoLines(const FolderCheck& check)
@@ -47,23 +48,25 @@ std::vector<CheckInfoLine> CheckInfoLines(const FolderCheck& check)
     const repair::CheckResult& result = check.result;
     if (result.verdict == CheckVerdict::Aborted)
         return {};
-    // The check's own account first, in its order; then the verdict.
+    // The check's own account first, in its order; then the verdict. Names
+    // from the check files are in these texts: each is shown on one line.
     const int findingKind = ExtractAfterCheck(result.verdict) ? kInfoInformation : kInfoError;
     std::vector<CheckInfoLine> lines;
+    auto add = [&](const std::string& text, int kind) {
+        const char* key = kind == kInfoError ? "?Error?" : kind == kInfoWarning ? "?Warning?" : "?Info?";
+        lines.push_back({repair::ShownOnOneLine(text), kind, key});
+    };
     for (const std::string& line : result.lines)
-        lines.push_back({line, findingKind});
+        add(line, findingKind);
     switch (result.verdict) {
-    case CheckVerdict::Whole: lines.push_back({"Verified, every file whole: " + check.folder, kInfoInformation}); break;
-    case CheckVerdict::Repaired: lines.push_back({"Repaired and verified: " + check.folder, kInfoInformation}); break;
+    case CheckVerdict::Whole: add("Verified, every file whole: " + check.folder, kInfoInformation); break;
+    case CheckVerdict::Repaired: add("Repaired and verified: " + check.folder, kInfoInformation); break;
     case CheckVerdict::NotRepairable:
-        lines.push_back({"Cannot repair: " + check.folder + " (" + BlocksText(result) + ")", kInfoError});
+        add("Cannot repair: " + check.folder + " (" + BlocksText(result) + ")", kInfoError);
         break;
-    case CheckVerdict::BadChecksums:
-        lines.push_back({"Checksums do not match the SFV list: " + check.folder, kInfoError});
-        break;
-    case CheckVerdict::Failed:
-        lines.push_back({"Cannot verify: " + check.folder + ": " + result.failure, kInfoError});
-        break;
+    case CheckVerdict::BadChecksums: add("Checksums do not match the SFV list: " + check.folder, kInfoError); break;
+    case CheckVerdict::Unverified: add("Not verified: " + check.folder + ": " + result.failure, kInfoWarning); break;
+    case CheckVerdict::Failed: add("Cannot verify: " + check.folder + ": " + result.failure, kInfoError); break;
     case CheckVerdict::Aborted: break;
     }
     return lines;
@@ -97,7 +100,13 @@ std::vector<ReportInfo> CheckErrorEntries(const FolderCheck& check)
         break;
     case CheckVerdict::Whole:
     case CheckVerdict::Repaired:
+    case CheckVerdict::Unverified:
     case CheckVerdict::Aborted: break;
+    }
+    for (ReportInfo& entry : entries) {
+        entry.file = repair::ShownOnOneLine(entry.file);
+        entry.message = repair::ShownOnOneLine(entry.message);
+        entry.detail = repair::ShownOnOneLine(entry.detail);
     }
     return entries;
 }

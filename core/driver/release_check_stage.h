@@ -51,17 +51,20 @@ bool ExtractAfterCheck(repair::CheckVerdict verdict);
 struct CheckInfoLine {
     std::string text;
     int kind;
+    const char* key;  // the tag word of the kind
 };
 
 // What the process information window says about a folder's check: the
 // check's own lines (what it found damaged, missing or misnamed, and what
-// it repaired or renamed), then the verdict. Nothing after an abort.
+// it repaired or renamed), then the verdict: a warning when the check files
+// could verify nothing, the row going on to its archives. Nothing after an
+// abort. Every text on one line, control characters escaped.
 std::vector<CheckInfoLine> CheckInfoLines(const FolderCheck& check);
 
 // The row's error entries for a check that stops extraction: each damaged or
 // missing file with the blocks the set lacks and the recovery blocks it has,
 // or why the check could not run. None for a verdict that extracts, nor for
-// an abort.
+// an abort. Control characters escaped, as in the lines.
 std::vector<ReportInfo> CheckErrorEntries(const FolderCheck& check);
 
 }

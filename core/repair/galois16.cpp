@@ -56,7 +56,22 @@ std::uint16_t PowerOfTwo(std::uint64_t exponent)
     return tables().power[exponent % kOrder];
 }
 
-bool Invert(std::vector<std::uint16_t>& m, std::size_t n)
+namespace {
+
+// row += factor * source, over `count` words.
+void AddMultipleOfRow(std::uint16_t factor, const std::uint16_t* source, std::uint16_t* row, std::size_t count)
+{
+    const Tables& t = tables();
+    const std::uint32_t logFactor = t.log[factor];
+    for (std::size_t k = 0; k < count; ++k) {
+        if (source[k] != 0)
+            row[k] ^= t.power[t.log[source[k]] + logFactor];
+    }
+}
+
+}
+
+Inversion Invert(std::vector<std::uint16_t>& m, std::size_t n, const std::function<bool()>& stop)
 {
     std::vector<std::uint16_t> inverse(n * n, 0);
     for (std::size_t i = 0; i < n; ++i)
@@ -66,7 +81,7 @@ bool Invert(std::vector<std::uint16_t>& m, std::size_t n)
         while (pivot < n && m[pivot * n + col] == 0)
             ++pivot;
         if (pivot == n)
-            return false;
+            return Inversion::Singular;
         if (pivot != col) {
             for (std::size_t k = 0; k < n; ++k) {
                 std::swap(m[pivot * n + k], m[col * n + k]);
@@ -79,17 +94,23 @@ bool Invert(std::vector<std::uint16_t>& m, std::size_t n)
             inverse[col * n + k] = Divide(inverse[col * n + k], scale);
         }
         for (std::size_t row = 0; row < n; ++row) {
+            if (stop())
+                return Inversion::Stopped;
             const std::uint16_t factor = m[row * n + col];
             if (row == col || factor == 0)
                 continue;
-            for (std::size_t k = 0; k < n; ++k) {
-                m[row * n + k] ^= Multiply(factor, m[col * n + k]);
-                inverse[row * n + k] ^= Multiply(factor, inverse[col * n + k]);
-            }
+            // Columns before `col` are zero in the pivot row already.
+            AddMultipleOfRow(factor, &m[col * n + col], &m[row * n + col], n - col);
+            AddMultipleOfRow(factor, &inverse[col * n], &inverse[row * n], n);
         }
     }
     m = std::move(inverse);
-    return true;
+    return Inversion::Inverted;
+}
+
+bool Invert(std::vector<std::uint16_t>& m, std::size_t n)
+{
+    return Invert(m, n, [] { return false; }) == Inversion::Inverted;
 }
 
 void MultiplyAdd(std::uint16_t factor, const std::uint8_t* source, std::uint8_t* destination, std::size_t bytes)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,7 +17,12 @@ std::uint16_t Divide(std::uint16_t a, std::uint16_t b);
 // 2 to the power `exponent` (taken modulo 65535).
 std::uint16_t PowerOfTwo(std::uint64_t exponent);
 
-// Inverts a square matrix (row-major) in place; false when it is singular.
+enum class Inversion { Inverted, Singular, Stopped };
+
+// Inverts a square matrix (row-major) in place. The work is cubic in the
+// size: `stop` is asked between rows and ends it early.
+Inversion Invert(std::vector<std::uint16_t>& matrix, std::size_t size, const std::function<bool()>& stop);
+// The same to its end; false when the matrix is singular.
 bool Invert(std::vector<std::uint16_t>& matrix, std::size_t size);
 
 // destination += factor * source, word by word (little-endian 16-bit words);

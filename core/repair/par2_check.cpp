@@ -14,12 +14,38 @@
 #include <cstring>
 #include <set>
 
+#include <zlib.h>
+
 namespace quillon::repair {
 namespace {
 
 constexpr std::uint64_t kFirstBytes = 16384;
-// Rebuilt blocks are held in memory; past this a repair is refused.
+// Rebuilt blocks and the matrix that solves for them are held in memory;
+// past this a repair is refused.
 constexpr std::uint64_t kRepairMemory = 1ull << 30;
+// Blocks are hashed in pieces of this size, their zero padding too.
+constexpr std::size_t kPiece = 1 << 20;
+// Zero padding up to this is hashed by MD5 as well as summed by CRC.
+constexpr std::uint64_t kHashedPadding = 64ull << 20;
+
+// The CRC-32 of `crc`'s data followed by `count` zero bytes, in steps that
+// grow with the digits of the count, not with the count.
+std::uint32_t Crc32WithZeros(std::uint32_t crc, std::uint64_t count)
+{
+    const unsigned char zero = 0;
+    uLong run = crc32(0, &zero, 1);  // the CRC of `length` zeros
+    std::uint64_t length = 1;
+    uLong sum = crc;
+    for (std::uint64_t left = count; left != 0; left >>= 1) {
+        if (left & 1)
+            sum = crc32_combine64(sum, run, static_cast<z_off64_t>(length));
+        if (left > 1) {
+            run = crc32_combine64(run, run, static_cast<z_off64_t>(length));
+            length *= 2;
+        }
+    }
+    return static_cast<std::uint32_t>(sum);
+}
 
 enum class FileState { Whole, Damaged, Missing };
 
@@ -64,6 +90,55 @@ bool ReadBlock(platform::BlockFile& file, std::uint64_t blockSize, std::uint64_t
     return true;
 }
 
+// Whether block `index` of a file matches its checks, read in pieces;
+// nothing when stopped. The zero padding of a short last block is summed
+// by its CRC at once, whatever its size; MD5 runs over it only when the CRC
+// matches and the padding is not huge. A block judged by its CRC alone
+// only feeds a repair, whose result must match the file's MD5 before it
+// replaces anything, so a huge declared block cannot make the scan long.
+class BlockHasher {
+public:
+    explicit BlockHasher(CheckProgress& progress) : progress_(progress), piece_(kPiece), zeros_(kPiece, 0) {}
+
+    std::optional<bool> matches(platform::BlockFile& file, std::uint64_t blockSize, std::uint64_t length,
+        std::size_t index, const Par2BlockCheck& check)
+    {
+        const std::uint64_t start = index * blockSize;
+        const std::uint64_t inFile = std::min(blockSize, length - start);
+        Md5 md5;
+        std::uint32_t crc = 0;
+        for (std::uint64_t done = 0; done < inFile;) {
+            if (progress_.aborted())
+                return std::nullopt;
+            const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, inFile - done));
+            const std::int64_t got = file.readAt(start + done, piece_.data(), size);
+            if (got <= 0)
+                return false;
+            md5.update(piece_.data(), static_cast<std::size_t>(got));
+            crc = Crc32(crc, piece_.data(), static_cast<std::size_t>(got));
+            done += static_cast<std::uint64_t>(got);
+        }
+        const std::uint64_t padding = blockSize - inFile;
+        if (Crc32WithZeros(crc, padding) != check.crc)
+            return false;
+        if (padding > kHashedPadding)
+            return true;
+        for (std::uint64_t done = 0; done < padding;) {
+            if (progress_.aborted())
+                return std::nullopt;
+            const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, padding - done));
+            md5.update(zeros_.data(), size);
+            done += size;
+        }
+        return md5.finish() == check.md5;
+    }
+
+private:
+    CheckProgress& progress_;
+    std::vector<char> piece_;
+    const std::vector<char> zeros_;
+};
+
 class Par2Check {
 public:
     Par2Check(const std::string& folder, const std::vector<std::string>& par2Files, CheckObserver& observer)
@@ -79,10 +154,14 @@ public:
             total += SizeOfFile(path).value_or(0);
         CheckProgress progress(observer_, total);
         Par2SetReading reading = ReadPar2Set(par2Files_, progress);
-        if (reading.aborted)
-            return verdict(CheckVerdict::Aborted);
-        if (!reading.set)
-            return failed(reading.failure);
+        switch (reading.outcome) {
+        case Par2Reading::Aborted: return verdict(CheckVerdict::Aborted);
+        case Par2Reading::Refused: return failed(reading.failure);
+        case Par2Reading::NoSet:
+            result_.failure = reading.failure;
+            return verdict(CheckVerdict::Unverified);
+        case Par2Reading::Read: break;
+        }
         set_ = std::move(*reading.set);
         if (!checkNames())
             return result_;
@@ -133,6 +212,12 @@ private:
                 failed(path + (kind == platform::PathKind::Link ? " is a link" : " is a folder"));
                 return false;
             }
+            // A pipe or device is never opened: it could block or never end.
+            std::error_code error;
+            if (kind == platform::PathKind::File && !std::filesystem::is_regular_file(FileSystemPath(path), error)) {
+                failed(path + " is not a regular file");
+                return false;
+            }
             Finding finding;
             finding.file = &file;
             finding.path = path;
@@ -172,14 +257,12 @@ private:
         if (!in.isOpen())
             return true;
         progress.addToTotal(file.length);
-        std::vector<std::uint8_t> block(set_.blockSize);
+        BlockHasher hasher(progress);
         for (std::size_t b = 0; b < file.blocks.size(); ++b) {
-            if (progress.aborted())
+            const std::optional<bool> good = hasher.matches(in, set_.blockSize, file.length, b, file.blocks[b]);
+            if (!good)
                 return false;
-            if (ReadBlock(in, set_.blockSize, file.length, b, block)) {
-                finding.goodBlocks[b] = Crc32(0, block.data(), block.size()) == file.blocks[b].crc
-                    && Md5Of(block.data(), block.size()) == file.blocks[b].md5;
-            }
+            finding.goodBlocks[b] = *good;
             progress.add(std::min(set_.blockSize, file.length - b * set_.blockSize));
         }
         return true;
@@ -322,10 +405,15 @@ bool Par2Check::rebuildBlocks(const std::vector<std::size_t>& lost, std::vector<
     const Par2Code code(set_.blockCount);
     std::vector<std::uint16_t> matrix(k * k);
     for (std::size_t j = 0; j < k; ++j) {
+        if (progress.aborted())
+            return false;
         for (std::size_t m = 0; m < k; ++m)
             matrix[j * k + m] = code.factor(lost[m], set_.recovery[j].exponent);
     }
-    if (!gf16::Invert(matrix, k)) {
+    switch (gf16::Invert(matrix, k, [&] { return progress.aborted(); })) {
+    case gf16::Inversion::Inverted: break;
+    case gf16::Inversion::Stopped: return false;
+    case gf16::Inversion::Singular:
         failure = "the recovery blocks of the PAR2 set do not solve for the missing blocks";
         return false;
     }
@@ -360,17 +448,23 @@ bool Par2Check::rebuildBlocks(const std::vector<std::size_t>& lost, std::vector<
                 failure = "cannot read " + sourceOf(finding);
                 return false;
             }
-            for (std::size_t j = 0; j < k; ++j)
+            for (std::size_t j = 0; j < k; ++j) {
+                if (progress.aborted())
+                    return false;
                 gf16::MultiplyAdd(code.factor(file.firstBlock + b, set_.recovery[j].exponent), block.data(),
                     sums[j].data(), block.size());
+            }
             progress.add(block.size());
         }
     }
 
     rebuilt.assign(k, std::vector<std::uint8_t>(set_.blockSize, 0));
     for (std::size_t m = 0; m < k; ++m) {
-        for (std::size_t j = 0; j < k; ++j)
+        for (std::size_t j = 0; j < k; ++j) {
+            if (progress.aborted())
+                return false;
             gf16::MultiplyAdd(matrix[m * k + j], sums[j].data(), rebuilt[m].data(), set_.blockSize);
+        }
     }
     return true;
 }
@@ -398,7 +492,10 @@ CheckResult Par2Check::repair()
                 lost.push_back(finding.file->firstBlock + b);
         }
     }
-    if (2 * lost.size() * set_.blockSize > kRepairMemory)
+    // The sums and the rebuilt blocks, one block read, and the matrix with
+    // its inverse; no product wraps (blocks and block size are bounded).
+    const std::uint64_t k = lost.size();
+    if ((2 * k + 1) * set_.blockSize + 4 * k * k > kRepairMemory)
         return failed("the PAR2 repair needs more memory than it may take");
     CheckProgress progress(observer_, (set_.blockCount - lost.size()) * set_.blockSize + 2 * rebuiltBytes);
 
@@ -465,7 +562,8 @@ CheckResult Par2Check::repair()
             discard();
             return verdict(CheckVerdict::Aborted);
         }
-        if (outcome != ReadOutcome::Done || md5.finish() != finding->file->md5) {
+        if (outcome != ReadOutcome::Done || SizeOfFile(temporary) != finding->file->length
+            || md5.finish() != finding->file->md5) {
             discard();
             return failed("the rebuilt " + finding->path + " does not match the PAR2 set");
         }

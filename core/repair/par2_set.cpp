@@ -1,10 +1,12 @@
 #include "core/repair/par2_set.h"
 
+#include "core/repair/target_names.h"
 #include "platform/block_file.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string_view>
 
 namespace quillon::repair {
@@ -16,9 +18,16 @@ constexpr std::string_view kFileDescType{"PAR 2.0\0FileDesc", 16};
 constexpr std::string_view kBlockChecksType{"PAR 2.0\0IFSC\0\0\0\0", 16};
 constexpr std::string_view kRecoveryType{"PAR 2.0\0RecvSlic", 16};
 constexpr std::size_t kHeaderSize = 64;
-constexpr std::size_t kChunk = 1 << 20;
-// Packets other than recovery blocks are small; a larger one is not believed.
-constexpr std::uint64_t kMaxKeptPacket = 64ull << 20;
+constexpr std::size_t kPiece = 1 << 20;
+
+// The bodies a packet of each needed type may have; others are not believed
+// and not read.
+constexpr std::uint64_t kMainBodyMax = 12 + 16ull * 65536;
+constexpr std::uint64_t kFileDescBodyMax = 56 + 65536;
+constexpr std::uint64_t kBlockChecksBodyMax = 16 + 20ull * kPar2MaxBlocks;
+constexpr std::uint64_t kRecoveryBodyMax = 4 + kPar2MaxBlockSize;
+// What a recovery block's place costs to keep, counted against the budget.
+constexpr std::uint64_t kRecoveryEntryCost = 64;
 
 std::uint64_t Le64(const char* p)
 {
@@ -43,120 +52,254 @@ Md5Digest DigestAt(const char* p)
     return d;
 }
 
-struct Packet {
-    Md5Digest setId;
-    std::string type;
-    std::string body;  // empty for recovery blocks
-    std::uint32_t exponent = 0;
-    std::uint64_t dataOffset = 0;
-    std::uint64_t dataSize = 0;
-    std::string path;
+enum class PacketType { Main, FileDesc, BlockChecks, Recovery, Other };
+
+PacketType TypeOf(std::string_view type)
+{
+    if (type == kMainType)
+        return PacketType::Main;
+    if (type == kFileDescType)
+        return PacketType::FileDesc;
+    if (type == kBlockChecksType)
+        return PacketType::BlockChecks;
+    if (type == kRecoveryType)
+        return PacketType::Recovery;
+    return PacketType::Other;
+}
+
+bool BodyFits(PacketType type, std::uint64_t body)
+{
+    switch (type) {
+    case PacketType::Main: return body >= 12 && body <= kMainBodyMax && (body - 12) % 16 == 0;
+    case PacketType::FileDesc: return body >= 56 && body <= kFileDescBodyMax;
+    case PacketType::BlockChecks: return body >= 16 && body <= kBlockChecksBodyMax && (body - 16) % 20 == 0;
+    case PacketType::Recovery: return body > 4 && body <= kRecoveryBodyMax;
+    case PacketType::Other: return false;
+    }
+    return false;
+}
+
+// A packet that describes a set, its body kept.
+struct KeptPacket {
+    Md5Digest setId{};
+    PacketType type = PacketType::Other;
+    std::string body;
 };
 
-class PacketReader {
+struct FoundRecovery {
+    Md5Digest setId{};
+    std::uint32_t exponent = 0;
+    std::size_t file = 0;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+};
+
+// What the files hold of use, each packet once, within the memory budget.
+struct FoundPackets {
+    std::vector<KeptPacket> kept;
+    std::set<std::string> keptKeys;
+    std::vector<FoundRecovery> recovery;
+    std::set<std::pair<Md5Digest, std::uint32_t>> recoveryKeys;
+    std::uint64_t memory = 0;
+    bool overBudget = false;
+
+    void keep(KeptPacket packet)
+    {
+        // Every volume repeats the description: one copy serves.
+        std::string key(reinterpret_cast<const char*>(packet.setId.data()), packet.setId.size());
+        key += static_cast<char>(packet.type);
+        if (packet.type != PacketType::Main)
+            key.append(packet.body, 0, 16);
+        if (keptKeys.count(key))
+            return;
+        if (!spend(packet.body.size() + 2 * key.size()))
+            return;
+        keptKeys.insert(std::move(key));
+        kept.push_back(std::move(packet));
+    }
+
+    void keep(const FoundRecovery& found)
+    {
+        if (!recoveryKeys.emplace(found.setId, found.exponent).second || !spend(kRecoveryEntryCost))
+            return;
+        recovery.push_back(found);
+    }
+
+    bool spend(std::uint64_t bytes)
+    {
+        if (memory + bytes > kPar2PacketMemory) {
+            overBudget = true;
+            return false;
+        }
+        memory += bytes;
+        return true;
+    }
+};
+
+// One forward pass over a PAR2 file. Packet starts are found through one
+// window that moves only forward; a packet is read only when its type is
+// one the set needs and its length fits both the type and the file. A
+// stretch whose packet proved damaged may hold the real packets after it,
+// so it is read again, but only within an allowance of twice the file:
+// crafted headers cannot make the pass quadratic.
+class PacketScan {
 public:
-    PacketReader(const std::string& path, CheckProgress& progress)
-        : path_(path), file_(platform::BlockFile::OpenSource(path)), progress_(progress)
+    PacketScan(platform::BlockFile& file, std::uint64_t size, std::size_t index, CheckProgress& progress,
+        FoundPackets& found)
+        : file_(file), size_(size), index_(index), progress_(progress), found_(found),
+          allowance_(2 * size + (16u << 20))
     {
     }
 
-    bool opened() const { return file_.isOpen(); }
-    bool aborted() const { return aborted_; }
-
-    // The packets of the file in order; a damaged stretch is skipped up to
-    // the next packet start.
-    std::vector<Packet> readAll()
+    // False when aborted.
+    bool run()
     {
-        std::vector<Packet> packets;
-        std::uint64_t offset = 0;
+        std::uint64_t at = 0;
         while (!aborted_) {
-            std::optional<std::uint64_t> start = findMagic(offset);
-            if (!start)
+            const std::optional<std::uint64_t> start = find(at);
+            if (!start || aborted_)
                 break;
-            std::uint64_t length = 0;
-            if (auto packet = readPacket(*start, length)) {
-                packets.push_back(std::move(*packet));
-                offset = *start + length;
-            } else {
-                offset = *start + 1;
-            }
+            const std::uint64_t length = take(*start);
+            at = *start + (length ? length : kMagic.size());
+            count(at);
         }
-        return packets;
+        count(size_);
+        return !aborted_;
     }
 
 private:
-    std::optional<std::uint64_t> findMagic(std::uint64_t from)
+    // The first packet start at or after `from`.
+    std::optional<std::uint64_t> find(std::uint64_t from)
     {
-        // Packets follow each other; only a damaged stretch needs a search.
-        char start[kMagic.size()];
-        if (file_.readAt(from, start, sizeof start) == static_cast<std::int64_t>(sizeof start)
-            && std::string_view(start, sizeof start) == kMagic)
-            return from;
-        std::string buffer(kChunk + kMagic.size(), '\0');
         for (;;) {
-            const std::int64_t got = file_.readAt(from, buffer.data(), buffer.size());
-            if (got < static_cast<std::int64_t>(kMagic.size()))
+            if (from > size_ || size_ - from < kMagic.size())
                 return std::nullopt;
-            const std::string_view view(buffer.data(), static_cast<std::size_t>(got));
+            if (from < windowStart_ || from + kMagic.size() > windowStart_ + window_.size()) {
+                if (!fill(from))
+                    return std::nullopt;
+            }
+            const std::string_view view(window_.data() + (from - windowStart_), window_.size() - (from - windowStart_));
             const std::size_t at = view.find(kMagic);
             if (at != std::string_view::npos)
                 return from + at;
-            from += static_cast<std::uint64_t>(got) - (kMagic.size() - 1);
-        }
-    }
-
-    std::optional<Packet> readPacket(std::uint64_t start, std::uint64_t& length)
-    {
-        char header[kHeaderSize];
-        if (file_.readAt(start, header, kHeaderSize) != static_cast<std::int64_t>(kHeaderSize))
-            return std::nullopt;
-        length = Le64(header + 8);
-        if (length < kHeaderSize || length % 4 != 0)
-            return std::nullopt;
-        Packet packet;
-        packet.setId = DigestAt(header + 32);
-        packet.type.assign(header + 48, 16);
-        packet.path = path_;
-        const bool recovery = packet.type == kRecoveryType;
-        const std::uint64_t bodySize = length - kHeaderSize;
-        if (!recovery && bodySize > kMaxKeptPacket)
-            return std::nullopt;
-        if (recovery && bodySize < 4)
-            return std::nullopt;
-
-        progress_.add(kHeaderSize);
-        Md5 md5;
-        md5.update(header + 32, kHeaderSize - 32);
-        std::string chunk;
-        for (std::uint64_t done = 0; done < bodySize;) {
-            const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, bodySize - done));
-            chunk.resize(take);
-            if (file_.readAt(start + kHeaderSize + done, chunk.data(), take) != static_cast<std::int64_t>(take))
-                return std::nullopt;
-            md5.update(chunk.data(), take);
-            if (!recovery)
-                packet.body += chunk;
-            else if (done == 0)
-                packet.exponent = Le32(chunk.data());
-            done += take;
-            progress_.add(take);
             if (progress_.aborted()) {
                 aborted_ = true;
                 return std::nullopt;
             }
+            // A start cut by the window's end is found in the next one.
+            from = windowStart_ + window_.size() - (kMagic.size() - 1);
+            if (!fill(from))
+                return std::nullopt;
         }
-        if (md5.finish() != DigestAt(header + 16))
-            return std::nullopt;
-        if (recovery) {
-            packet.dataOffset = start + kHeaderSize + 4;
-            packet.dataSize = bodySize - 4;
-        }
-        return packet;
     }
 
-    std::string path_;
-    platform::BlockFile file_;
+    bool fill(std::uint64_t from)
+    {
+        window_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size_ - from)));
+        windowStart_ = from;
+        if (!readFully(from, window_.data(), window_.size())) {
+            window_.clear();
+            return false;
+        }
+        return window_.size() >= kMagic.size();
+    }
+
+    bool readFully(std::uint64_t offset, char* into, std::size_t size)
+    {
+        std::size_t done = 0;
+        while (done < size) {
+            const std::int64_t got = file_.readAt(offset + done, into + done, size - done);
+            if (got <= 0)
+                return false;
+            done += static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+    // The packet's length when it is whole and of use, else 0.
+    std::uint64_t take(std::uint64_t start)
+    {
+        char header[kHeaderSize];
+        if (size_ - start < kHeaderSize)
+            return 0;
+        // The window holds the header as a rule; a read only at its end.
+        if (start >= windowStart_ && start + kHeaderSize <= windowStart_ + window_.size())
+            std::memcpy(header, window_.data() + (start - windowStart_), kHeaderSize);
+        else if (!readFully(start, header, kHeaderSize))
+            return 0;
+        const std::uint64_t length = Le64(header + 8);
+        // A length past the end of the file is a lie or a cut: not read.
+        if (length < kHeaderSize || length % 4 != 0 || length > size_ - start)
+            return 0;
+        const PacketType type = TypeOf(std::string_view(header + 48, 16));
+        const std::uint64_t bodySize = length - kHeaderSize;
+        if (!BodyFits(type, bodySize))
+            return 0;
+        const bool again = start < damagedEnd_;
+        if (again && reread_ + length > allowance_)
+            return 0;
+
+        Md5 md5;
+        md5.update(header + 32, kHeaderSize - 32);
+        KeptPacket packet{DigestAt(header + 32), type, {}};
+        const bool keep = type != PacketType::Recovery;
+        if (keep)
+            packet.body.reserve(static_cast<std::size_t>(bodySize));
+        std::uint32_t exponent = 0;
+        piece_.resize(kPiece);
+        for (std::uint64_t done = 0; done < bodySize;) {
+            const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, bodySize - done));
+            if (!readFully(start + kHeaderSize + done, piece_.data(), take))
+                return damaged(start, length, again);
+            md5.update(piece_.data(), take);
+            if (keep)
+                packet.body.append(piece_.data(), take);
+            else if (done == 0)
+                exponent = Le32(piece_.data());
+            done += take;
+            if (progress_.aborted()) {
+                aborted_ = true;
+                return 0;
+            }
+        }
+        if (md5.finish() != DigestAt(header + 16))
+            return damaged(start, length, again);
+        if (keep)
+            found_.keep(std::move(packet));
+        else
+            found_.keep(FoundRecovery{packet.setId, exponent, index_, start + kHeaderSize + 4, bodySize - 4});
+        return length;
+    }
+
+    std::uint64_t damaged(std::uint64_t start, std::uint64_t length, bool again)
+    {
+        if (again)
+            reread_ += length;
+        damagedEnd_ = std::max(damagedEnd_, start + length);
+        return 0;
+    }
+
+    void count(std::uint64_t upTo)
+    {
+        upTo = std::min(upTo, size_);
+        if (upTo > counted_) {
+            progress_.add(upTo - counted_);
+            counted_ = upTo;
+        }
+    }
+
+    platform::BlockFile& file_;
+    const std::uint64_t size_;
+    const std::size_t index_;
     CheckProgress& progress_;
+    FoundPackets& found_;
+    const std::uint64_t allowance_;
+    std::string window_;
+    std::uint64_t windowStart_ = 0;
+    std::string piece_;
+    std::uint64_t damagedEnd_ = 0;
+    std::uint64_t reread_ = 0;
+    std::uint64_t counted_ = 0;
     bool aborted_ = false;
 };
 
@@ -166,62 +309,52 @@ struct FileDescription {
     bool checked = false;
 };
 
+Par2SetReading NoSet(std::string failure)
+{
+    return {Par2Reading::NoSet, std::nullopt, std::move(failure)};
 }
 
-Par2SetReading ReadPar2Set(const std::vector<std::string>& paths, CheckProgress& progress)
+// The blocks a file of that length takes, without wrapping near 2^64.
+std::uint64_t BlocksOf(std::uint64_t length, std::uint64_t blockSize)
 {
-    Par2SetReading reading;
-    std::vector<Packet> packets;
-    for (const std::string& path : paths) {
-        PacketReader reader(path, progress);
-        if (!reader.opened())
-            continue;
-        std::vector<Packet> more = reader.readAll();
-        if (reader.aborted()) {
-            reading.aborted = true;
-            return reading;
-        }
-        std::move(more.begin(), more.end(), std::back_inserter(packets));
-    }
+    return length / blockSize + (length % blockSize != 0 ? 1 : 0);
+}
 
-    const Packet* main = nullptr;
-    for (const Packet& packet : packets) {
-        if (packet.type != kMainType || Md5Of(packet.body.data(), packet.body.size()) != packet.setId)
+Par2SetReading Assemble(const FoundPackets& found, const std::vector<std::string>& paths)
+{
+    const KeptPacket* main = nullptr;
+    for (const KeptPacket& packet : found.kept) {
+        if (packet.type != PacketType::Main)
             continue;
-        if (main && main->setId != packet.setId) {
-            reading.failure = "the PAR2 files belong to more than one recovery set";
-            return reading;
-        }
+        // The set is named by its main packet's MD5.
+        if (Md5Of(packet.body.data(), packet.body.size()) != packet.setId)
+            continue;
+        if (main && main->setId != packet.setId)
+            return NoSet("the PAR2 files belong to more than one recovery set");
         main = &packet;
     }
-    if (!main) {
-        reading.failure = "no readable main packet in the PAR2 files";
-        return reading;
-    }
+    if (!main)
+        return NoSet("no readable main packet in the PAR2 files");
     const std::string& body = main->body;
-    if (body.size() < 12) {
-        reading.failure = "the PAR2 main packet is cut short";
-        return reading;
-    }
     Par2Set set;
     set.blockSize = Le64(body.data());
     const std::uint32_t fileCount = Le32(body.data() + 8);
-    if (set.blockSize == 0 || set.blockSize % 4 != 0 || body.size() < 12 + 16ull * fileCount) {
-        reading.failure = "the PAR2 main packet is not valid";
-        return reading;
-    }
+    if (set.blockSize == 0 || set.blockSize % 4 != 0 || set.blockSize > kPar2MaxBlockSize)
+        return NoSet("the PAR2 block size is not valid: " + std::to_string(set.blockSize));
+    if (fileCount > (body.size() - 12) / 16)
+        return NoSet("the PAR2 main packet is not valid");
 
     std::map<Md5Digest, FileDescription> described;
     std::vector<Md5Digest> order;
     for (std::uint32_t i = 0; i < fileCount; ++i) {
         order.push_back(DigestAt(body.data() + 12 + 16 * i));
-        described[order.back()];
+        if (!described.try_emplace(order.back()).second)
+            return NoSet("the PAR2 main packet names a file twice");
     }
-    std::map<std::uint32_t, Par2RecoveryBlock> recovery;
-    for (const Packet& packet : packets) {
+    for (const KeptPacket& packet : found.kept) {
         if (packet.setId != main->setId)
             continue;
-        if (packet.type == kFileDescType && packet.body.size() >= 56) {
+        if (packet.type == PacketType::FileDesc) {
             auto it = described.find(DigestAt(packet.body.data()));
             if (it == described.end() || it->second.described)
                 continue;
@@ -232,42 +365,56 @@ Par2SetReading ReadPar2Set(const std::vector<std::string>& paths, CheckProgress&
             file.name = packet.body.substr(56);
             file.name.erase(std::find(file.name.begin(), file.name.end(), '\0'), file.name.end());
             it->second.described = true;
-        } else if (packet.type == kBlockChecksType && packet.body.size() >= 16) {
+        } else if (packet.type == PacketType::BlockChecks) {
             auto it = described.find(DigestAt(packet.body.data()));
             if (it == described.end() || it->second.checked)
                 continue;
             std::vector<Par2BlockCheck>& blocks = it->second.file.blocks;
+            blocks.reserve((packet.body.size() - 16) / 20);
             for (std::size_t at = 16; at + 20 <= packet.body.size(); at += 20)
                 blocks.push_back({DigestAt(packet.body.data() + at), Le32(packet.body.data() + at + 16)});
             it->second.checked = true;
-        } else if (packet.type == kRecoveryType && packet.dataSize == set.blockSize && packet.exponent < 65535) {
-            recovery.try_emplace(packet.exponent, Par2RecoveryBlock{packet.exponent, packet.path, packet.dataOffset});
         }
     }
 
     for (const Md5Digest& id : order) {
         FileDescription& entry = described[id];
-        if (!entry.described || !entry.checked) {
-            reading.failure = "the PAR2 files lack the description of a file of the set";
-            return reading;
-        }
-        const std::uint64_t blocks = (entry.file.length + set.blockSize - 1) / set.blockSize;
-        if (entry.file.blocks.size() != blocks) {
-            reading.failure = "the PAR2 block checksums of " + entry.file.name + " do not match its length";
-            return reading;
-        }
+        if (!entry.described || !entry.checked)
+            return NoSet("the PAR2 files lack the description of a file of the set");
+        if (entry.file.blocks.size() != BlocksOf(entry.file.length, set.blockSize))
+            return NoSet("the PAR2 block checksums of " + entry.file.name + " do not match its length");
+        if (entry.file.blocks.size() > kPar2MaxBlocks - set.blockCount)
+            return NoSet("the PAR2 set has more blocks than PAR2 can number");
         entry.file.firstBlock = set.blockCount;
         set.blockCount += entry.file.blocks.size();
-        if (set.blockCount > kPar2MaxBlocks) {
-            reading.failure = "the PAR2 set has more blocks than PAR2 can number";
-            return reading;
-        }
         set.files.push_back(std::move(entry.file));
+    }
+    std::map<std::uint32_t, Par2RecoveryBlock> recovery;
+    for (const FoundRecovery& block : found.recovery) {
+        if (block.setId == main->setId && block.size == set.blockSize && block.exponent < 65535)
+            recovery.try_emplace(block.exponent, Par2RecoveryBlock{block.exponent, paths[block.file], block.offset});
     }
     for (auto& [exponent, block] : recovery)
         set.recovery.push_back(std::move(block));
-    reading.set = std::move(set);
-    return reading;
+    return {Par2Reading::Read, std::move(set), {}};
+}
+
+}
+
+Par2SetReading ReadPar2Set(const std::vector<std::string>& paths, CheckProgress& progress)
+{
+    FoundPackets found;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        platform::BlockFile file = platform::BlockFile::OpenSource(paths[i]);
+        const std::optional<std::uint64_t> size = SizeOfFile(paths[i]);
+        if (!file.isOpen() || !size)
+            continue;
+        if (!PacketScan(file, *size, i, progress, found).run())
+            return {Par2Reading::Aborted, std::nullopt, {}};
+        if (found.overBudget)
+            return {Par2Reading::Refused, std::nullopt, "the PAR2 files need more memory than it may take"};
+    }
+    return Assemble(found, paths);
 }
 
 }

@@ -45,14 +45,29 @@ struct Par2Set {
 
 // The blocks PAR2's code can number: the exponents relatively prime to 65535.
 inline constexpr std::size_t kPar2MaxBlocks = 32768;
+// Larger blocks are not believed; it keeps every product of a block count
+// and the block size far from wrapping.
+inline constexpr std::uint64_t kPar2MaxBlockSize = 1ull << 40;
+// What the packets kept while the files are read may take: the set's
+// description is far smaller, whatever the size of its recovery data.
+inline constexpr std::uint64_t kPar2PacketMemory = 32ull << 20;
 
-struct Par2SetReading {
-    std::optional<Par2Set> set;
-    std::string failure;
-    bool aborted = false;
+enum class Par2Reading {
+    Read,
+    NoSet,    // no consistent set in the files: nothing they can verify
+    Refused,  // a set that would need more memory than it may take
+    Aborted,
 };
 
-// Reads the packets of the given PAR2 files.
+struct Par2SetReading {
+    Par2Reading outcome = Par2Reading::NoSet;
+    std::optional<Par2Set> set;
+    std::string failure;
+};
+
+// Reads the packets of the given PAR2 files, each in one forward pass (a
+// damaged stretch costs at most a few passes more), keeping only the
+// packets that describe the set.
 Par2SetReading ReadPar2Set(const std::vector<std::string>& paths, CheckProgress& progress);
 
 }

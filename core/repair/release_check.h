@@ -31,6 +31,7 @@ enum class CheckVerdict {
     Repaired,       // damaged or missing files rebuilt and verified good: extract
     NotRepairable,  // PAR2 cannot recover: the row fails, nothing touched
     BadChecksums,   // SFV only: listed files with a wrong CRC or missing
+    Unverified,     // the check files hold nothing usable (`failure` says why): extract, with a warning
     Failed,         // the check itself could not run (unreadable set, write error, unsafe name)
     Aborted,
 };
@@ -43,11 +44,14 @@ struct CheckResult {
     std::uint64_t blocksNeeded = 0;     // blocks to recover
     std::uint64_t blocksAvailable = 0;  // recovery blocks present
     std::vector<std::string> lines;     // information lines (what was found and done), in order
-    std::string failure;                // the reason when Failed
+    std::string failure;                // the reason when Failed or Unverified
 };
 
 // Verifies the files the check files list, in `folder`, and when `repair` is
 // set and PAR2 recovery data suffices, rebuilds the damaged or missing ones.
+// PAR2 files with no readable set leave the decision to the SFV lists.
+// Opens regular files only; every size the check files declare is bounded
+// before it is used, and every loop asks the observer whether to stop.
 // Writes only inside `folder` and never through a link; a repair that fails
 // leaves the original files as they were.
 CheckResult CheckRelease(const std::string& folder, const ReleaseCheckFiles& files, bool repair,

@@ -5,14 +5,16 @@
 #include "core/repair/target_names.h"
 #include "platform/file_access.h"
 
+#include "platform/block_file.h"
+
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace quillon::repair {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+// A list of a release's volumes is a few KB; a larger one is not read.
+constexpr std::size_t kSfvMaxSize = 4 << 20;
 
 std::optional<std::uint32_t> ParseCrc(std::string_view word)
 {
@@ -36,14 +38,22 @@ std::optional<std::uint32_t> ParseCrc(std::string_view word)
 
 std::optional<std::string> ReadText(const std::string& path)
 {
-    std::ifstream in(FileSystemPath(path), std::ios::binary);
-    if (!in)
+    platform::BlockFile file = platform::BlockFile::OpenSource(path);
+    if (!file.isOpen())
         return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
+    std::string text;
+    for (;;) {
+        const std::size_t before = text.size();
+        text.resize(before + (64 << 10));
+        const std::int64_t got = file.read(text.data() + before, text.size() - before);
+        if (got < 0)
+            return std::nullopt;
+        text.resize(before + static_cast<std::size_t>(got));
+        if (got == 0)
+            return text;
+        if (text.size() > kSfvMaxSize)
+            return std::nullopt;
+    }
 }
 
 std::string CrcText(std::uint32_t crc)
@@ -88,6 +98,7 @@ CheckResult CheckSfv(const std::string& folder, const std::vector<std::string>& 
         const std::optional<std::string> text = ReadText(list);
         if (!text) {
             result.failure = "cannot read the SFV list " + list;
+            result.verdict = CheckVerdict::Unverified;
             return result;
         }
         for (SfvEntry& entry : ParseSfv(*text))
@@ -95,6 +106,7 @@ CheckResult CheckSfv(const std::string& folder, const std::vector<std::string>& 
     }
     if (entries.empty()) {
         result.failure = "the SFV lists name no file";
+        result.verdict = CheckVerdict::Unverified;
         return result;
     }
 

@@ -23,7 +23,8 @@ std::vector<SfvEntry> ParseSfv(std::string_view text);
 
 // Verifies the CRC-32 of every file the lists name, in `folder`. Whole when
 // all match; BadChecksums naming the damaged and missing ones otherwise;
-// Failed when a list cannot be read or lists nothing.
+// Unverified when a list cannot be read (not a regular file, larger than a
+// list of volumes can be) or lists nothing.
 CheckResult CheckSfv(const std::string& folder, const std::vector<std::string>& lists, CheckObserver& observer);
 
 }

@@ -1,5 +1,7 @@
 #include "platform/block_file.h"
 
+#include "platform/posix/regular_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <string>
@@ -11,8 +13,8 @@
 namespace quillon::platform {
 BlockFile BlockFile::OpenSource(std::string_view path)
 {
-    // Nothing denies other writers natively; a plain open.
-    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Nothing denies other writers natively; a plain open of a regular file.
+    const int fd = OpenRegularForReading(path);
     return fd < 0 ? BlockFile(kClosed, static_cast<unsigned long>(errno)) : BlockFile(fd, 0);
 }
 

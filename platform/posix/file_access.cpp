@@ -1,6 +1,7 @@
 #include "platform/file_access.h"
 
 #include "platform/first_line.h"
+#include "platform/posix/regular_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -25,9 +26,9 @@ OpenProbe ProbeOpenForReading(std::string_view path, Sharing)
 
 FileStart ReadFileStart(std::string_view path, std::size_t size)
 {
-    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = OpenRegularForReading(path);
     if (fd < 0)
-        return {{false, SystemErrorText(static_cast<unsigned long>(errno))}, {}};
+        return {{false, errno == EINVAL ? kNotARegularFileText : SystemErrorText(static_cast<unsigned long>(errno))}, {}};
     FileStart start{{true, {}}, std::string(size, '\0')};
     const ssize_t got = size == 0 ? 0 : ::read(fd, start.bytes.data(), size);
     start.bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);

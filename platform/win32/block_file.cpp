@@ -32,7 +32,14 @@ BlockFile BlockFile::OpenSource(std::string_view path)
 {
     HANDLE file = CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    return file == INVALID_HANDLE_VALUE ? BlockFile(kClosed, GetLastError()) : BlockFile(HandleValue(file), 0);
+    if (file == INVALID_HANDLE_VALUE)
+        return BlockFile(kClosed, GetLastError());
+    // A reserved name such as CON opens a device, not the file listed.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return BlockFile(kClosed, ERROR_INVALID_FUNCTION);
+    }
+    return BlockFile(HandleValue(file), 0);
 }
 
 BlockFile BlockFile::CreateDestination(std::string_view path)

@@ -36,6 +36,11 @@ FileStart ReadFileStart(std::string_view path, std::size_t size)
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return {{false, SystemErrorText(GetLastError())}, {}};
+    // A reserved name such as CON opens a device, not the file listed.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return {{false, kNotARegularFileText}, {}};
+    }
     FileStart start{{true, {}}, std::string(size, '\0')};
     DWORD read = 0;
     const bool readOk = size != 0 && ReadFile(file, start.bytes.data(), static_cast<DWORD>(size), &read, nullptr);

@@ -27,6 +27,15 @@ bool RarHeaders(const uint8_t* data, size_t size);
 // An archive entry's name: an accepted one lands below the extract-to folder.
 bool EntryName(const uint8_t* data, size_t size);
 
+// The PAR2 packet reader on one file: no crash, a set it reads keeps every
+// bound (blocks, block size, recovery data inside the file), and a check
+// without repair leaves its folder as it was.
+bool Par2Packets(const uint8_t* data, size_t size);
+
+// An SFV list: its entries are one-line names, the check of a folder holding
+// only the list never fails the row, and what is shown stays on one line.
+bool SfvList(const uint8_t* data, size_t size);
+
 // A hand-off text and a list file: the pieces rebuild the text, a list file
 // is read and deleted, and no piece is empty or holds a "*".
 bool LaunchCommand(const uint8_t* data, size_t size);

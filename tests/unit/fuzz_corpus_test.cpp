@@ -39,7 +39,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, testing::Values(
     Corpus{"registry_text", RegistryText},
     Corpus{"rar_headers", RarHeaders},
     Corpus{"entry_name", EntryName},
-    Corpus{"launch_command", LaunchCommand}),
+    Corpus{"launch_command", LaunchCommand},
+    Corpus{"par2_packets", Par2Packets},
+    Corpus{"sfv_list", SfvList}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }

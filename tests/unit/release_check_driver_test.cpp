@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -293,6 +297,98 @@ TEST_F(ReleaseCheckDriverTest, AbortDuringTheCheckStopsTheRowAndKeepsEveryFile)
     EXPECT_EQ(contents(), before);
     EXPECT_TRUE(row.statusText == "Stopped by user") << row.statusText;
 }
+
+// Check files that check nothing: the archives' own checksums prove the
+// extraction, so the row goes on with a warning, and cleanup takes the check
+// files with the rest.
+struct CheckingNothing {
+    const char* name;
+    const char* release;
+    std::function<void(ReleaseCheckDriverTest&)> harm;
+    const char* reason;
+    std::vector<std::string> left;
+};
+
+class CheckFilesCheckingNothing : public ReleaseCheckDriverTest, public testing::WithParamInterface<CheckingNothing> {};
+
+TEST_P(CheckFilesCheckingNothing, WarnAndTheRowGoesOn)
+{
+    CListItem& row = releaseRow(GetParam().release);
+    GetParam().harm(*this);
+
+    run();
+
+    EXPECT_EQ(row.state, StateAllOk) << (row.errorReport.empty() ? row.statusText : row.errorReport[0].message);
+    EXPECT_EQ(host.linesOfKind(kInfoWarning),
+              std::vector<std::string>{"Not verified: " + utf8(fs::path(release).make_preferred()) + ": " + GetParam().reason});
+    EXPECT_EQ(names(), GetParam().left) << "the check files cleaned up with the volumes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Release, CheckFilesCheckingNothing, testing::Values(
+    CheckingNothing{"SfvWithNoUsableEntry", kOldShow,
+                    [](ReleaseCheckDriverTest& t) {
+                        std::ofstream(t.release / "old.show.s01e01-grp.sfv", std::ios::trunc) << "; no entry\r\nname only\r\n";
+                    },
+                    "the SFV lists name no file", {kFilm, "old.show.s01e01-grp.nfo"}},
+    CheckingNothing{"Par2WithNoReadableSet", kPar2Release,
+                    [](ReleaseCheckDriverTest& t) {
+                        for (const char* name : {"par2.release-grp.par2", "par2.release-grp.vol00+08.par2",
+                                                 "par2.release-grp.vol08+12.par2"})
+                            std::ofstream(t.release / name, std::ios::trunc) << std::string(3000, 'x');
+                        fs::remove(t.release / "par2.release-grp.sfv");
+                    },
+                    "no readable main packet in the PAR2 files", {kPar2Film, "par2.release-grp.nfo"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReleaseCheckDriverTest, AVolumeListedButMissingStillStopsTheRow)
+{
+    CListItem& row = releaseRow(kOldShow);
+    fs::remove(release / "old.show.s01e01-grp.r00");
+
+    run();
+
+    EXPECT_EQ(row.state, StateFailed);
+    EXPECT_EQ(errorMessages(row), std::vector<std::string>{pathOf("old.show.s01e01-grp.r00") + ": missing, listed in the SFV list"});
+    EXPECT_EQ(handledOf(EngineMessageId::RunItem), 0);
+}
+
+// Named pipes are a POSIX file kind; Windows lists none in a folder.
+#ifndef _WIN32
+// Pipes are never opened: not by the examination, not by the check, not
+// by the archive library looking for the next volume. The row ends (the
+// host waits a bounded time for each message) and the pipes stay.
+TEST_F(ReleaseCheckDriverTest, NamedPipesInTheFolderHangNothing)
+{
+    CListItem& row = releaseRow(kOldShow);
+    for (const char* name : {"notes.sfv", "old.show.s01e01-grp.srr"})
+        ASSERT_EQ(::mkfifo((release / name).c_str(), 0600), 0);
+
+    run();
+
+    EXPECT_EQ(row.state, StateCleanupFailed) << (row.errorReport.empty() ? row.statusText : row.errorReport[0].message);
+    EXPECT_TRUE(fs::exists(release / kFilm));
+    std::vector<std::string> reported;
+    for (const ReportInfo& entry : row.cleanupReport)
+        reported.push_back(entry.message);
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported, (std::vector<std::string>{pathOf("notes.sfv") + ": not a regular file",
+                                                  pathOf("old.show.s01e01-grp.srr") + ": not a regular file"}));
+    EXPECT_TRUE(fs::is_fifo(release / "notes.sfv"));
+}
+
+TEST_F(ReleaseCheckDriverTest, APipeUnderAVolumesNameEndsTheRowWithoutTheCheck)
+{
+    settings.Repair = 0;
+    CListItem& row = releaseRow(kOldShow);
+    fs::remove(release / "old.show.s01e01-grp.r01");
+    ASSERT_EQ(::mkfifo((release / "old.show.s01e01-grp.r01").c_str(), 0600), 0);
+
+    run();
+
+    EXPECT_EQ(row.state, StateFailed);
+    EXPECT_TRUE(fs::is_fifo(release / "old.show.s01e01-grp.r01"));
+}
+#endif
 
 }
 }

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, CheckVerdicts, testing::Values(
                 {"/in/Rel: cannot be repaired, 12 blocks missing, 8 recovery blocks"}},
     VerdictCase{"BadChecksums", Check(CheckVerdict::BadChecksums, {"/in/Rel/a.r00"}, {"/in/Rel/a.r03"}), false,
                 {"/in/Rel/a.r00: CRC32 does not match the SFV list", "/in/Rel/a.r03: missing, listed in the SFV list"}},
+    VerdictCase{"UnverifiedGoesOnWithoutAnEntry", Check(CheckVerdict::Unverified), true, {}},
     VerdictCase{"Failed", Check(CheckVerdict::Failed), false,
                 {"/in/Rel: cannot verify the release | unsafe name ../x in the PAR2 set"}},
     VerdictCase{"AbortedStopsWithoutAnEntry", Check(CheckVerdict::Aborted), false, {}}),
@@ -95,6 +96,13 @@ TEST(CheckInfoLines, GiveTheChecksOwnLinesThenTheVerdict)
     EXPECT_EQ(CheckInfoLines(Check(CheckVerdict::Whole))[0].text, "Verified, every file whole: /in/Rel");
     EXPECT_EQ(CheckInfoLines(Check(CheckVerdict::Failed)).back().text,
               "Cannot verify: /in/Rel: unsafe name ../x in the PAR2 set");
+    const std::vector<CheckInfoLine> unverified = CheckInfoLines(Check(CheckVerdict::Unverified));
+    ASSERT_EQ(unverified.size(), 1u);
+    EXPECT_EQ(unverified[0].text, "Not verified: /in/Rel: unsafe name ../x in the PAR2 set");
+    EXPECT_EQ(unverified[0].kind, kInfoWarning);
+    EXPECT_STREQ(unverified[0].key, "?Warning?");
+    EXPECT_STREQ(CheckInfoLines(Check(CheckVerdict::Failed)).back().key, "?Error?");
+    EXPECT_STREQ(CheckInfoLines(Check(CheckVerdict::Whole)).back().key, "?Info?");
     FolderCheck stopped = Check(CheckVerdict::Aborted);
     stopped.result.lines = {"half done"};
     EXPECT_TRUE(CheckInfoLines(stopped).empty());
@@ -118,6 +126,21 @@ TEST(ReleaseCheckProgress, NamesTheStageAndItsShareCutAtTheWhole)
     progress.restart();
     EXPECT_STREQ(progress.statusText(), "Verifying\u2026");
     EXPECT_EQ(progress.percent(), std::nullopt);
+}
+
+// Names from check files reach the lines and entries: each is shown on one
+// line, its control characters escaped.
+TEST(CheckInfoLines, ShowNamesFromCheckFilesOnOneLine)
+{
+    FolderCheck check = Check(CheckVerdict::BadChecksums, {}, {"/in/Rel/a\x1b[2J\n.rar"});
+    check.result.lines = {"/in/Rel/a\x1b[2J\n.rar: missing"};
+    const std::vector<CheckInfoLine> lines = CheckInfoLines(check);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].text, "/in/Rel/a\\x1B[2J\\x0A.rar: missing");
+    const std::vector<ReportInfo> entries = CheckErrorEntries(check);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].message, "/in/Rel/a\\x1B[2J\\x0A.rar: missing, listed in the SFV list");
+    EXPECT_EQ(entries[0].file, "/in/Rel/a\\x1B[2J\\x0A.rar");
 }
 
 }

@@ -207,12 +207,12 @@ TEST_F(ReleaseCheckTest, LinkInTheFolder_FailsAndTheFileOutsideStays)
 }
 #endif
 
-TEST_F(ReleaseCheckTest, NoReadableSet_Fails)
+TEST_F(ReleaseCheckTest, NoReadableSet_LeavesTheReleaseUnverified)
 {
     ReleaseCheckFiles files;
     files.par2.push_back(volumePath(1));
     const CheckResult result = CheckRelease(utf8(release.folder()), files, true, observer);
-    EXPECT_EQ(result.verdict, CheckVerdict::Failed);
+    EXPECT_EQ(result.verdict, CheckVerdict::Unverified);
     EXPECT_FALSE(result.failure.empty());
 }
 

@@ -93,14 +93,16 @@ TEST_F(SfvCheckTest, NameOutsideTheFolder_NeverRead)
     EXPECT_EQ(result.missing.size(), 1u);
 }
 
-TEST_F(SfvCheckTest, UnreadableOrEmptyList_Fails)
+// The archives' own checksums still prove the extraction: such a list
+// verifies nothing, and says why.
+TEST_F(SfvCheckTest, UnreadableOrEmptyList_LeavesTheReleaseUnverified)
 {
     test::WriteBytes(release.file("empty.sfv"), "; nothing listed\r\n");
     for (const char* name : {"empty.sfv", "absent.sfv"}) {
         ReleaseCheckFiles files;
         files.sfv.push_back(utf8(release.file(name)));
         const CheckResult result = CheckRelease(utf8(release.folder()), files, true, observer);
-        EXPECT_EQ(result.verdict, CheckVerdict::Failed) << name;
+        EXPECT_EQ(result.verdict, CheckVerdict::Unverified) << name;
         EXPECT_FALSE(result.failure.empty()) << name;
     }
 }
