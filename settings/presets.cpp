@@ -32,6 +32,7 @@ void exchangeTargetAndRest(CRegStore& store, CPresets& preset)
     store.ExchangeDword("Run", preset.Run);
     store.ExchangeDword("ShowInExplorer", preset.ShowInExplorer);
     store.ExchangeDword("Repair", preset.Repair);
+    store.ExchangeDword("Nested", preset.Nested);
 }
 
 }
