@@ -112,6 +112,7 @@ struct NestedDriverTest : testing::Test, test::DriverFixture {
 
 TEST_F(NestedDriverTest, ReleaseHoldingZipHoldingRarSetEndsWithTheFinalFilesOnly)
 {
+    settings.MainFolder = 0;  // straight into the extract-to folder, beside the user's archive
     CListItem& row = addRow("nested/Nested.Release-GRP", true);
 
     run();
