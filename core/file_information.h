@@ -28,6 +28,9 @@ struct CFileInformation {
     // Added to by the worker while the progress timer reads it.
     SharedCounter doneBytes;
     uint64_t fileCount = 0;
+    // 0 for the row's own files; for an archive found in what another one
+    // wrote, how many archives it lies in below the row's.
+    int nestedDepth = 0;
 };
 
 }

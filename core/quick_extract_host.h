@@ -34,6 +34,8 @@ public:
     // Appended to the error list unless an entry with the same message,
     // detail and kind is there.
     virtual void addErrorUnlessListed(const ReportInfo& entry) = 0;
+    // A file the extraction is about to write, full path.
+    virtual void noteWrittenFile(const std::string&) {}
 };
 
 }

@@ -47,6 +47,7 @@ inline constexpr char kSubs[] = "Subs";
 inline constexpr char kRun[] = "Run";
 inline constexpr char kShowInExplorer[] = "ShowInExplorer";
 inline constexpr char kRepair[] = "Repair";
+inline constexpr char kNested[] = "Nested";
 }
 
 // The Explorer integration settings the extension reads at every right-click.

@@ -33,6 +33,7 @@ void exchangeTargetAndRest(CRegStore& store, CPresets& preset)
     store.ExchangeDword(value::kRun, preset.Run);
     store.ExchangeDword(value::kShowInExplorer, preset.ShowInExplorer);
     store.ExchangeDword(value::kRepair, preset.Repair);
+    store.ExchangeDword(value::kNested, preset.Nested);
 }
 
 }

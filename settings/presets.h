@@ -29,6 +29,8 @@ struct CPresets {
     // Verify and repair with the release's check files; a preset stored
     // before the option existed has no value and keeps it on.
     int32_t Repair = 1;
+    // Extract nested archives; on for a preset stored before the option existed.
+    int32_t Nested = 1;
 
     bool operator==(const CPresets&) const = default;
 };

@@ -17,6 +17,7 @@ int GetRowOption(int kind, const RowOptions* row, const SettingsRecord& settings
         case rowoption::kCleanUp: return preset->CleanUp;
         case rowoption::kSameFolder: return preset->OutputToInput;
         case rowoption::kRepair: return preset->Repair;
+        case rowoption::kNested: return preset->Nested;
         default: return 0;
         }
     }
@@ -30,6 +31,7 @@ int GetRowOption(int kind, const RowOptions* row, const SettingsRecord& settings
     case rowoption::kCleanUp: return row->cleanup;
     case rowoption::kSameFolder: return row->sameFolder;
     case rowoption::kRepair: return settings.Repair;
+    case rowoption::kNested: return settings.Nested;
     default: return 0;
     }
 }

@@ -15,6 +15,7 @@ constexpr int kKeepSubtitles = 6;
 constexpr int kCleanUp = 8;
 constexpr int kSameFolder = 9;
 constexpr int kRepair = 10;
+constexpr int kNested = 11;
 }
 
 // A job-list row's own options, as GetRowOption reads them.
@@ -27,7 +28,7 @@ struct RowOptions {
 
 // The effective value of one option for a row: from its preset when the
 // row's index names one, otherwise the row's own flag (test, clean up, same
-// folder) or the global setting (the keep options, repair). Any other kind gives 0,
+// folder) or the global setting (the keep options, repair, nested). Any other kind gives 0,
 // and so does no row at all.
 int GetRowOption(int kind, const RowOptions* row, const SettingsRecord& settings);
 

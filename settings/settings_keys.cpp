@@ -49,6 +49,7 @@ constexpr SettingKey kSettingKeys[] = {
     {"ResetAll", DwordSetting{&R::ResetAll, 0}},
     {"InfoBoxHeight", DwordSetting{&R::InfoBoxHeight, 92}},
     {"Repair", DwordSetting{&R::Repair, 1}},
+    {"Nested", DwordSetting{&R::Nested, 1}},
 };
 
 }

@@ -60,6 +60,10 @@ struct SettingsRecord {
     // Verify (and repair) a release with its PAR2 set or SFV lists before
     // extracting it: rows without a preset.
     int32_t Repair;
+    // Extract the archives an extraction wrote, down to three levels, and
+    // delete them once they extracted well: rows without a preset, and the
+    // quick extraction.
+    int32_t Nested;
     // The passphrase the password list is enciphered with. Read, never
     // written by the program: an administrator may set it.
     std::string PasswordPassphrase = kDefaultPasswordPassphrase;

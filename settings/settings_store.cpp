@@ -18,7 +18,8 @@ constexpr char kPassphraseValue[] = "PasswordPassphrase";
 
 // The values the quick-extract window reads.
 constexpr int32_t SettingsRecord::*kQuickExtractFields[] = {
-    &SettingsRecord::DeleteToRecycleBin, &SettingsRecord::ProgressOnTaskbarButton, &SettingsRecord::RandomProgressColor};
+    &SettingsRecord::DeleteToRecycleBin, &SettingsRecord::ProgressOnTaskbarButton, &SettingsRecord::RandomProgressColor,
+    &SettingsRecord::Nested};
 
 // An empty passphrase would quietly re-encipher the list under a key of
 // nothing; it keeps the one in place instead.
@@ -110,7 +111,7 @@ QuickExtractSettings LoadQuickExtractSettings(platform::Registry& registry)
     readPassphrase(store, record.PasswordPassphrase);
     store.SetSection("Passwords");
     LoadPasswords(store, record.PasswordPassphrase, record.passwords);
-    return {record.DeleteToRecycleBin, record.ProgressOnTaskbarButton, record.RandomProgressColor,
+    return {record.DeleteToRecycleBin, record.ProgressOnTaskbarButton, record.RandomProgressColor, record.Nested,
             std::move(record.PasswordPassphrase), std::move(record.passwords)};
 }
 

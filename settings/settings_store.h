@@ -34,12 +34,13 @@ struct MainWindowLayout {
 // from the layout first.
 void SaveAllSettings(platform::Registry& registry, SettingsRecord& settings, const MainWindowLayout& layout);
 
-// What the quick-extract window reads: three values of `Settings` (their
+// What the quick-extract window reads: four values of `Settings` (their
 // defaults where none is stored), the passphrase, and the password list.
 struct QuickExtractSettings {
     int32_t DeleteToRecycleBin = 0;
     int32_t ProgressOnTaskbarButton = 0;
     int32_t RandomProgressColor = 0;
+    int32_t Nested = 0;
     std::string PasswordPassphrase;
     std::vector<PWandLabel> passwords;
 };

@@ -19,6 +19,7 @@ constexpr KeepOption kOptions[] = {
     {IDC_KEEP_SAMPLE, "Copy samples to extract to folder"},
     {IDC_KEEP_NFO, "Copy .nfo file to extract to folder"},
     {IDC_REPAIR, "Verify the volumes with the release's PAR2 or SFV files, and repair them, before extracting"},
+    {IDC_NESTED, "Extract the archives an extraction wrote, three levels deep, and delete them once they extracted well"},
 };
 
 constexpr int kOffset = 25;
@@ -66,6 +67,7 @@ int32_t* FolderOptionsWindow::settingOf(int id)
     case IDC_KEEP_SAMPLE: return &settings_.Sample;
     case IDC_KEEP_NFO: return &settings_.NFO;
     case IDC_REPAIR: return &settings_.Repair;
+    case IDC_NESTED: return &settings_.Nested;
     default: return nullptr;
     }
 }

@@ -9,8 +9,9 @@
 
 namespace quillon::app {
 
-// The small pop-up of the five keep options and the release check; each click is stored at once,
-// and it goes away when it loses activation.
+// The small pop-up of the five keep options, the release check and nested
+// archives; each click is stored at once, and it goes away when it loses
+// activation.
 class FolderOptionsWindow : public Dialog {
 public:
     FolderOptionsWindow(settings::SettingsRecord& settings, std::function<void()> extractToChanged)

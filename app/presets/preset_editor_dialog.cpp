@@ -28,7 +28,8 @@ constexpr OptionBox kBoxes[] = {
     {PresetOption::KeepCovers, IDC_PRESET_KEEP_COVERS},   {PresetOption::KeepSample, IDC_PRESET_KEEP_SAMPLE},
     {PresetOption::KeepNfo, IDC_PRESET_KEEP_NFO},         {PresetOption::Test, IDC_PRESET_TEST},
     {PresetOption::CleanUp, IDC_PRESET_CLEAN_UP},         {PresetOption::Run, IDC_PRESET_RUN},
-    {PresetOption::ShowInExplorer, IDC_PRESET_SHOW_IN_EXPLORER}, {PresetOption::Repair, IDC_PRESET_REPAIR}};
+    {PresetOption::ShowInExplorer, IDC_PRESET_SHOW_IN_EXPLORER}, {PresetOption::Repair, IDC_PRESET_REPAIR},
+    {PresetOption::Nested, IDC_PRESET_NESTED}};
 
 constexpr int kSaveIcon = 161;
 constexpr int kCancelIcon = 162;

@@ -38,8 +38,9 @@ const std::vector<ReportInfo> kNoEntries;
 // The processing state, its labels shown by this window.
 class CQuillonMiniDlg::Extraction : public QuickExtraction {
 public:
-    Extraction(CQuillonMiniDlg& window, const std::string& keyword, std::string archivePath, bool deleteToRecycleBin)
-        : QuickExtraction(keyword, std::move(archivePath), deleteToRecycleBin), window_(window)
+    Extraction(CQuillonMiniDlg& window, const std::string& keyword, std::string archivePath, bool deleteToRecycleBin,
+               bool nested)
+        : QuickExtraction(keyword, std::move(archivePath), deleteToRecycleBin, nested), window_(window)
     {
     }
 
@@ -101,7 +102,8 @@ bool CQuillonMiniDlg::onInit()
     }, paths);
     // Only the first path is extracted.
     std::string archive = read && !paths.empty() ? paths.front() : std::string();
-    extraction_ = std::make_unique<Extraction>(*this, keyword_, archive, settings_.DeleteToRecycleBin != 0);
+    extraction_ = std::make_unique<Extraction>(*this, keyword_, archive, settings_.DeleteToRecycleBin != 0,
+                                               settings_.Nested != 0);
     fileBar_.attach(item(IDC_QX_FILE_BAR));
     archiveBar_.attach(item(IDC_QX_ARCHIVE_BAR));
     if (archive.empty()) {
@@ -166,6 +168,8 @@ void CQuillonMiniDlg::onStart()
                    needPassword = msgMiniNeedPassword_] {
         const QuickExtractEnd end = extraction->mode() == QuickExtractMode::Zip ? RunQuickZipWorker(*extraction)
                                                                                 : RunQuickRarWorker(*extraction);
+        if (end == QuickExtractEnd::Done)
+            extraction->findNested();
         PostMessageW(window, end == QuickExtractEnd::NeedPassword ? needPassword : done, 0, 0);
     });
 }
@@ -246,6 +250,15 @@ void CQuillonMiniDlg::onDone()
     stopTimers();
     if (extraction_->cancelRequested()) {
         close(IDCANCEL);
+        return;
+    }
+    if (extraction_->startNextNested()) {
+        resetDisplay();
+        passwordAttempts_.restart();
+        setStatus(nested::kExtractingText + extraction_->nestedArchive());
+        if (extraction_->mode() == QuickExtractMode::Zip)
+            setArchiveLabel(extraction_->archivePath());
+        PostMessageW(hwnd_, msgMiniStart_, 0, 0);
         return;
     }
     setStatus("");

@@ -72,13 +72,14 @@ void Driver::AddError(CListItem& target, const ReportInfo& entry)
 {
     {
         std::lock_guard lock(reportsMutex_);
+        const ReportInfo added = NestedEntry(entry);
         auto& report = target.errorReport;
         const bool known = std::any_of(report.begin(), report.end(), [&](const ReportInfo& e) {
-            return e.message == entry.message && e.detail == entry.detail && e.kind == entry.kind;
+            return e.message == added.message && e.detail == added.detail && e.kind == added.kind;
         });
         if (known)
             return;
-        report.push_back(entry);
+        report.push_back(added);
     }
     if (settings_.ShowErrorReports)
         host_.errorReportChanged();
@@ -225,6 +226,7 @@ void Driver::StartExamination(CListItem& current)
     const std::string extractTo = current.EffectiveExtractTo();
     const ExaminationOptions options = ExaminationOptionsOf(current);
     checkRelease_ = current.EffectiveOption(settings::rowoption::kRepair);
+    BeginNested(current);
     host_.startWorker([this, &current, options, extractTo, checkFirst = checkRelease_] {
         WorkingLists& lists = list_.workingLists();
         ExamineRow(current, options, extractTo, lists, abortRequested_, examinationMessages());
@@ -395,6 +397,8 @@ void Driver::RunItem(bool advance)
         passwordAttempts_.restart();
     }
     CFileInformation& work = item();
+    if (advance)
+        StartItemNested(work);
     CListItem& current = row();
     if (work.damaged) {
         work.doneBytes.store(work.totalBytes);
@@ -436,19 +440,22 @@ void Driver::StartArchiveWorker(CFileInformation& work, CListItem& current)
     input.path = work.path;
     input.damaged = work.damaged;
     input.testMode = current.EffectiveTestOnly();
-    input.extractTo = current.EffectiveExtractTo();
+    input.extractTo = ExtractToOf(work, current);
     input.password = currentPassword_;
     const bool zip = work.fileKind == FileZip;
     host_.startWorker([this, input = std::move(input), zip, &work] {
         const WorkerResult result = zip ? RunZipWorker(input, *this) : RunRarWorker(input, *this);
-        if (result.handled)
+        if (result.handled) {
             work.handled = true;
+            FindNested(work);
+        }
         host_.post(EndOfWorker(result.end));
     });
 }
 
 void Driver::ItemDone()
 {
+    NestedItemDone();
     const auto count = static_cast<int>(list_.workingLists().processList.size());
     if (currentItem_ + 1 < count)
         host_.post(Message(EngineMessageId::RunItem, 0, 1));
@@ -676,7 +683,13 @@ void Driver::markDamaged(int itemIndex)
 
 void Driver::listOpenedArchive(const std::string& path)
 {
-    list_.workingLists().cleanupList.add(path, FileRar);
+    // A nested archive is this run's own output, deleted after its own All OK.
+    if (nested_.running) {
+        // A rerun with another password opens the volumes again.
+        if (std::find(nested_.volumes.begin(), nested_.volumes.end(), path) == nested_.volumes.end())
+            nested_.volumes.push_back(path);
+    } else
+        list_.workingLists().cleanupList.add(path, FileRar);
 }
 
 void Driver::offerExtractedFile(const std::string& path)
@@ -685,6 +698,8 @@ void Driver::offerExtractedFile(const std::string& path)
         return;
     AddRunFile(processedRow_, path);
     list_.NoteExtractedFile(*processedRow_, path);
+    if (nested_.enabled)
+        nested_.written.note(path);
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/driver/driver_host.h"
+#include "core/driver/nested_stage.h"
 #include "core/driver/release_check_stage.h"
 #include "core/driver/row_progress.h"
 #include "core/extraction_host.h"
@@ -94,6 +95,16 @@ private:
     CListItem& row();
     CFileInformation& item();
 
+    // Nested archives (nested_stage.cpp).
+    void BeginNested(CListItem& row);
+    std::string ExtractToOf(const CFileInformation& work, CListItem& row);
+    void StartItemNested(CFileInformation& work);
+    // On the worker of an archive that ended well.
+    void FindNested(const CFileInformation& work);
+    // An entry made while a nested archive runs names it; under reportsMutex_.
+    ReportInfo NestedEntry(ReportInfo entry);
+    void NestedItemDone();
+
     void addInfoLine(std::string_view key, std::string_view text, int kind, bool force) override
     {
         AddInfoLine(key, text, kind, force);
@@ -140,6 +151,7 @@ private:
     ProcessingTimer timer_;
     std::mt19937 colourGenerator_;
     ProgressColours colours_;
+    NestedStage nested_;
     // Worker and window thread both write the row's reports.
     mutable std::mutex reportsMutex_;
 };

@@ -19,6 +19,7 @@ int32_t CPresets::*FieldOf(PresetOption option)
     case PresetOption::Run: return &CPresets::Run;
     case PresetOption::ShowInExplorer: return &CPresets::ShowInExplorer;
     case PresetOption::Repair: return &CPresets::Repair;
+    case PresetOption::Nested: return &CPresets::Nested;
     }
     return &CPresets::Test;
 }

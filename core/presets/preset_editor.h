@@ -11,7 +11,7 @@
 
 namespace quillon::presets {
 
-// The ten check boxes of the preset editor.
+// The eleven check boxes of the preset editor.
 enum class PresetOption {
     KeepFolder,
     KeepSubtitles,
@@ -22,14 +22,15 @@ enum class PresetOption {
     CleanUp,
     Run,
     ShowInExplorer,
-    Repair
+    Repair,
+    Nested
 };
 
 constexpr PresetOption kPresetOptions[] = {
     PresetOption::KeepFolder, PresetOption::KeepSubtitles, PresetOption::KeepCovers,
     PresetOption::KeepSample, PresetOption::KeepNfo,       PresetOption::Test,
     PresetOption::CleanUp,    PresetOption::Run,           PresetOption::ShowInExplorer,
-    PresetOption::Repair};
+    PresetOption::Repair,     PresetOption::Nested};
 
 // What the extract-to edit shows for a preset that extracts beside its archives.
 constexpr char kSameFolderText[] = " -- Extract to same folder --";

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/nested/nested_archives.h"
 #include "core/quick_extract_host.h"
 #include "core/report_info.h"
 #include "protocol/commands.h"
 
 #include <atomic>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,17 +34,29 @@ enum class QuickExtractEnd {
 // counters while a worker runs and the lists only after it has ended.
 class QuickExtraction : public QuickExtractHost {
 public:
-    QuickExtraction(std::string keyword, std::string archivePath, bool deleteToRecycleBin);
+    QuickExtraction(std::string keyword, std::string archivePath, bool deleteToRecycleBin, bool nested = false);
 
     bool cancelRequested() const override { return cancel_; }
     void addToDeleteList(const std::string& path) override;
     QuickExtractProgress& progress() override { return progress_; }
     const QuickExtractProgress& progress() const { return progress_; }
     void addErrorUnlessListed(const ReportInfo& entry) override;
+    void noteWrittenFile(const std::string& path) override;
 
     // Set by Cancel, by a refused password prompt and by the RAR worker.
     void requestCancel() { cancel_ = true; }
-    void addError(const ReportInfo& entry) { errors_.push_back(entry); }
+    void addError(const ReportInfo& entry);
+
+    // Nested archives, when the setting is on. On the worker, after an
+    // archive extracted without an error: what it wrote is looked into.
+    void findNested();
+    // On the window thread after a worker's end without an error: the
+    // nested archive just extracted is deleted, and the next one found, if
+    // any, becomes the archive (extracted into the folder it lies in).
+    bool startNextNested();
+    // The nested archive being extracted, relative to the first target
+    // folder; empty for the archive the extraction was asked for.
+    const std::string& nestedArchive() const { return nestedRelative_; }
 
     const std::string& keyword() const { return keyword_; }
     // The RAR worker replaces it by the first volume of its set.
@@ -64,8 +78,8 @@ public:
 private:
     const std::string keyword_;
     std::string archivePath_;
-    const std::string targetFolder_;
-    const QuickExtractMode mode_;
+    std::string targetFolder_;
+    QuickExtractMode mode_;
     const bool withCleanup_;
     const bool deleteToRecycleBin_;
     std::atomic<bool> cancel_{false};
@@ -73,6 +87,15 @@ private:
     std::vector<ReportInfo> errors_;
     std::vector<ReportInfo> cleanupFailures_;
     std::vector<std::string> deleteList_;
+
+    const bool nested_;
+    const std::string firstTarget_;
+    nested::WrittenArchives written_;
+    std::vector<nested::ArchiveIdentity> chain_;
+    std::deque<nested::NestedArchive> pending_;
+    std::string nestedRelative_;
+    // The volumes of the nested archive being extracted.
+    std::vector<std::string> nestedVolumes_;
 };
 
 }

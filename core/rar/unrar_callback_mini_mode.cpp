@@ -18,6 +18,8 @@ void CUnrarCallbackMiniMode::OnEvent(int code, std::string text1, std::uint32_t 
         progress.fileSize = JoinHalves(low, high);
         progress.fileDone = 0;
         window_.setFileLabel(text1);
+        if (!text2.empty())
+            window_.noteWrittenFile(text2);
         break;
     case kEventMeasured:
         progress.archiveTotal = JoinHalves(low, high);

@@ -6,6 +6,7 @@ void CZipArchiveCallbackMini::OnEntryStart(const std::string& nameInArchive, con
 {
     ZipActionCallback::OnEntryStart(nameInArchive, pathOnDisk);
     window_.setFileLabel(nameInArchive);
+    window_.noteWrittenFile(pathOnDisk);
 }
 
 bool CZipArchiveCallbackMini::OnProgress(std::uint64_t bytes)

@@ -16,7 +16,7 @@ using settings::CPresets;
 
 constexpr PresetOption kOthers[] = {PresetOption::KeepFolder, PresetOption::KeepSubtitles, PresetOption::KeepCovers,
                                     PresetOption::KeepSample, PresetOption::KeepNfo,       PresetOption::CleanUp,
-                                    PresetOption::Run,        PresetOption::ShowInExplorer};
+                                    PresetOption::Run,        PresetOption::ShowInExplorer, PresetOption::Nested};
 
 // A preset with the flags given set to 1.
 CPresets Preset(std::initializer_list<int32_t CPresets::*> flags, std::string name = {}, std::string path = {})
@@ -78,7 +78,7 @@ TEST(PresetEditorClick, StoresEachBoxAtOnce)
         {PresetOption::KeepCovers, &CPresets::Covers},     {PresetOption::KeepSample, &CPresets::Sample},
         {PresetOption::KeepNfo, &CPresets::NFO},           {PresetOption::CleanUp, &CPresets::CleanUp},
         {PresetOption::Run, &CPresets::Run},               {PresetOption::ShowInExplorer, &CPresets::ShowInExplorer},
-        {PresetOption::Repair, &CPresets::Repair}};
+        {PresetOption::Repair, &CPresets::Repair},         {PresetOption::Nested, &CPresets::Nested}};
     for (const auto& [option, field] : fields) {
         editor.click(option, true);
         EXPECT_EQ(editor.working().*field, 1);
@@ -92,7 +92,9 @@ TEST(PresetEditorClick, TestOnClearsEverythingAndTestOffRestoresNothing)
 {
     PresetEditor editor(AllOn(), 0);
     editor.click(PresetOption::Test, true);
-    EXPECT_EQ(editor.working(), (Preset({&CPresets::OutputToInput, &CPresets::Test}, "Movies")));
+    CPresets tested = Preset({&CPresets::OutputToInput, &CPresets::Test}, "Movies");
+    tested.Nested = 0;  // a test writes nothing to look into
+    EXPECT_EQ(editor.working(), tested);
     EXPECT_EQ(editor.extractToText(), "");
     EXPECT_FALSE(editor.extractToEnabled());
     for (PresetOption option : kOthers) {
@@ -101,7 +103,9 @@ TEST(PresetEditorClick, TestOnClearsEverythingAndTestOffRestoresNothing)
     }
 
     editor.click(PresetOption::Test, false);
-    EXPECT_EQ(editor.working(), (Preset({&CPresets::OutputToInput}, "Movies")));
+    CPresets untested = Preset({&CPresets::OutputToInput}, "Movies");
+    untested.Nested = 0;
+    EXPECT_EQ(editor.working(), untested);
     EXPECT_EQ(editor.extractToText(), "");
     EXPECT_TRUE(editor.extractToEnabled());
     for (PresetOption option : kOthers) {

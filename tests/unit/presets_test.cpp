@@ -109,6 +109,22 @@ TEST_F(PresetStore, RepairIsStoredAndAPresetWithoutTheValueReadsAsOn)
     EXPECT_EQ(presets[2].Repair, 1);
 }
 
+// Likewise for nested archives: stored, and on for a preset that has no value.
+TEST_F(PresetStore, NestedIsStoredAndAPresetWithoutTheValueReadsAsOn)
+{
+    setDword(kPresets, "Size", 1);
+    setString(kPresets + "\\Preset1", "Name", "old");
+    CPresets flat = named("flat");
+    flat.Nested = 0;
+    SavePresets(registry(), {load(registry())[0], flat});
+    EXPECT_EQ(dword(kPresets + "\\Preset1", "Nested"), 1u);
+    EXPECT_EQ(dword(kPresets + "\\Preset2", "Nested"), 0u);
+    const std::vector<CPresets> presets = load(registry());
+    ASSERT_EQ(presets.size(), 2u);
+    EXPECT_EQ(presets[0].Nested, 1);
+    EXPECT_EQ(presets[1], flat);
+}
+
 TEST_F(PresetStore, SavingTwoAfterFiveDeletesTheKeysUpToTwenty)
 {
     SavePresets(registry(), {named("a"), named("b"), named("c"), named("d"), named("e")});
@@ -217,7 +233,7 @@ class RowOption : public testing::TestWithParam<OptionCase> {
 protected:
     RowOption()
     {
-        settings.MainFolder = settings.Sample = settings.Covers = settings.NFO = settings.Subs = settings.Repair = 0;
+        settings.MainFolder = settings.Sample = settings.Covers = settings.NFO = settings.Subs = settings.Repair = settings.Nested = 0;
         CPresets preset = named("p");
         preset.MainFolder = preset.Covers = preset.CleanUp = 1;
         settings.presets = {named("other"), preset};
@@ -249,6 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RowOption, testing::Values(
     OptionCase{"CleanUp", rowoption::kCleanUp, 1, 1},
     OptionCase{"SameFolder", rowoption::kSameFolder, 1, 0},
     OptionCase{"Repair", rowoption::kRepair, 0, 1},
+    OptionCase{"Nested", rowoption::kNested, 0, 1},
     OptionCase{"UnknownSeven", 7, 0, 0},
     OptionCase{"UnknownZero", 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });

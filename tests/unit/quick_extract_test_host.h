@@ -21,8 +21,9 @@ namespace quillon::test {
 
 class QuickExtractTestHost : public QuickExtraction {
 public:
-    QuickExtractTestHost(const char* keyword, const std::string& archivePath, bool deleteToRecycleBin = false)
-        : QuickExtraction(keyword, archivePath, deleteToRecycleBin)
+    QuickExtractTestHost(const char* keyword, const std::string& archivePath, bool deleteToRecycleBin = false,
+                         bool nested = false)
+        : QuickExtraction(keyword, archivePath, deleteToRecycleBin, nested)
     {
     }
 
@@ -40,15 +41,22 @@ public:
 
     // Runs the worker of the mode, reruns it with each stored password and
     // then with the prompt's answer while it asks for one; no answer refuses
-    // the prompt, which cancels. Then the window's end.
+    // the prompt, which cancels. Each nested archive found starts over with
+    // the stored passwords. Then the window's end.
     QuickExtractClose RunToTheEnd()
     {
         for (;;) {
             ++runs;
             const QuickExtractEnd end =
                 mode() == QuickExtractMode::Zip ? RunQuickZipWorker(*this) : RunQuickRarWorker(*this);
-            if (end == QuickExtractEnd::Done)
-                return FinishQuickExtraction(*this);
+            if (end == QuickExtractEnd::Done) {
+                findNested();
+                if (cancelRequested() || !startNextNested())
+                    return FinishQuickExtraction(*this);
+                nestedArchives.push_back(nestedArchive());
+                nextPassword = 0;
+                continue;
+            }
             if (nextPassword < storedPasswords.size()) {
                 password = storedPasswords[nextPassword++];
             } else if (promptAnswer) {
@@ -77,6 +85,7 @@ public:
     int runs = 0;
     std::vector<std::string> archiveLabels;
     std::vector<std::string> fileLabels;
+    std::vector<std::string> nestedArchives;
 };
 
 // Copies fixtures into `folder` under new names; returns the copies' paths.

@@ -111,7 +111,7 @@ TEST_F(SettingsStore, DefaultsAreStoredUnderTheirLongStandingNamesAndTypes)
         {"ShowProcessTime", 0}, {"AlternateRowColor", 0}, {"TestForAll", 0}, {"CleanupForAll", 0},
         {"RandomProgressColor", 0}, {"PresetRunAppliesOnlyToLast", 0}, {"ProgressOnTaskbarButton", 1},
         {"ShowErrorReports", 1}, {"ShowCleanupReports", 1}, {"RemoveAll", 0}, {"ResetAll", 0}, {"InfoBoxHeight", 92},
-        {"Repair", 1}};
+        {"Repair", 1}, {"Nested", 1}};
     SettingsRecord settings;
     settings.LastUpdateCheck = *OleDateTime::fromParts(2023, 7, 4, 10, 20, 30);
     SaveAllSettings(registry(), settings, MainWindowLayout{{230, 43, 65, 80, 70, 230}, 86});

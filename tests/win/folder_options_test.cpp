@@ -1,5 +1,6 @@
 // The folder options pop-up in the real program: its round help button, and
-// the release check's box, laid out with the keep options and stored.
+// the boxes of the release check and of nested archives, laid out with the
+// keep options and stored.
 #include "dialog_state.h"
 #include "quillon_session.h"
 #include "stored_settings.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr int kFolderOptionsButton = 1053;
 constexpr int kHelpButton = 1070;
 constexpr int kRepairBox = 1170;
+constexpr int kNestedBox = 1190;
 
 // The process's visible top-level window that holds a control `id`.
 HWND FindWindowWithControl(HANDLE process, int id)
@@ -71,23 +73,25 @@ TEST(FolderOptionsWindow, HelpButtonIsRound)
     DeleteObject(region);
 }
 
-TEST(FolderOptionsWindow, RepairBoxShowsWholeAndItsClickIsStored)
+// A box of the pop-up, checked from the stored setting: its label fits beside
+// it, and a click unchecks it and is stored.
+void BoxShowsWholeAndItsClickIsStored(int id, const wchar_t* label, int32_t settings::SettingsRecord::*field)
 {
     StoredSettingsLock settingsOwner;
-    StoredSettings stored([](settings::SettingsRecord& s) { s.Repair = 1; });
+    StoredSettings stored([field](settings::SettingsRecord& s) { s.*field = 1; });
     {
         QuillonSession quillon;
         ASSERT_NE(quillon.window(), nullptr);
         HWND options = OpenFolderOptions(quillon);
         ASSERT_NE(options, nullptr) << "the folder options window did not show";
         EXPECT_EQ(OverlappingControls(options), "");
-        HWND box = GetDlgItem(options, kRepairBox);
+        HWND box = GetDlgItem(options, id);
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(IsDlgButtonChecked(options, kRepairBox), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(options, id), BST_CHECKED);
         // The label fits beside the box in the control's font.
         wchar_t text[64] = {};
         GetWindowTextW(box, text, 64);
-        EXPECT_STREQ(text, L"Verify release");
+        EXPECT_STREQ(text, label);
         HDC dc = GetDC(box);
         HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
         SIZE extent{};
@@ -100,11 +104,35 @@ TEST(FolderOptionsWindow, RepairBoxShowsWholeAndItsClickIsStored)
 
         DWORD_PTR result = 0;
         SendMessageTimeoutW(box, BM_CLICK, 0, 0, SMTO_BLOCK, 5000, &result);
-        EXPECT_EQ(IsDlgButtonChecked(options, kRepairBox), BST_UNCHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(options, id), BST_UNCHECKED);
         ASSERT_TRUE(quillon.send("close"));
         EXPECT_EQ(quillon.waitForExit(), 0);
     }
-    EXPECT_EQ(LoadStoredSettings().Repair, 0);
+    EXPECT_EQ(LoadStoredSettings().*field, 0);
+}
+
+TEST(FolderOptionsWindow, RepairBoxShowsWholeAndItsClickIsStored)
+{
+    BoxShowsWholeAndItsClickIsStored(kRepairBox, L"Verify release", &settings::SettingsRecord::Repair);
+}
+
+TEST(FolderOptionsWindow, NestedBoxShowsWholeUnderVerifyReleaseAndItsClickIsStored)
+{
+    BoxShowsWholeAndItsClickIsStored(kNestedBox, L"Extract nested archives", &settings::SettingsRecord::Nested);
+    StoredSettingsLock settingsOwner;
+    StoredSettings stored([](settings::SettingsRecord& s) { s.Repair = s.Nested = 1; });
+    QuillonSession quillon;
+    ASSERT_NE(quillon.window(), nullptr);
+    HWND options = OpenFolderOptions(quillon);
+    ASSERT_NE(options, nullptr);
+    RECT repair{}, nested{};
+    GetWindowRect(GetDlgItem(options, kRepairBox), &repair);
+    GetWindowRect(GetDlgItem(options, kNestedBox), &nested);
+    EXPECT_GE(nested.top, repair.bottom) << "under Verify release";
+    EXPECT_EQ(nested.left, repair.left);
+    EXPECT_TRUE(SaveWindowPicture(options, "folder-options-nested.bmp"));
+    ASSERT_TRUE(quillon.send("close"));
+    EXPECT_EQ(quillon.waitForExit(), 0);
 }
 
 }

@@ -24,9 +24,10 @@ constexpr int kPresetsButton = 1054;
 constexpr int kNew = 1096, kEdit = 1097, kDelete = 1098, kUp = 1099, kDown = 1100, kList = 1101;
 constexpr int kName = 1091, kExtractTo = 1092, kSave = 1089, kCancel = 1090;
 constexpr int kKeepFolder = 1082, kKeepSubtitles = 1083, kKeepCovers = 1084, kTest = 1085, kKeepNfo = 1086,
-              kKeepSample = 1087, kCleanUp = 1088, kRun = 1093, kShowInExplorer = 1094, kRepair = 1171;
+              kKeepSample = 1087, kCleanUp = 1088, kRun = 1093, kShowInExplorer = 1094, kRepair = 1171,
+              kNested = 1191;
 constexpr int kOtherBoxes[] = {kKeepFolder, kKeepSubtitles, kKeepCovers, kKeepNfo, kKeepSample,
-                               kCleanUp,    kRun,           kShowInExplorer};
+                               kCleanUp,    kRun,           kShowInExplorer, kNested};
 const wchar_t kManagerTitle[] = L"Create and manage presets";
 const settings::MainWindowLayout kLayout{{230, 43, 65, 80, 70, 230}, 92};
 const std::string kNoneSelected = "No preset selected";
@@ -369,6 +370,8 @@ TEST_F(PresetsTest, TestCascadeAndTheExtractToMenuInTheEditor)
     EXPECT_EQ(shown.clipped(), "");
     EXPECT_EQ(OverlappingControls(editor), "");
     EXPECT_TRUE(Checked(editor, kRepair)) << "stored before the option existed, or new: on";
+    EXPECT_TRUE(Checked(editor, kNested)) << "on unless turned off";
+    EXPECT_TRUE(Enabled(editor, kNested));
 
     // Test on: every other box off and disabled, no extract-to target;
     // the release check stays, a test verifies too.
@@ -431,6 +434,7 @@ TEST_F(PresetsTest, TestCascadeAndTheExtractToMenuInTheEditor)
     CPresets expected = Preset("Movies to NAS", " -- Extract to same folder --",
                                {&CPresets::OutputToInput, &CPresets::Subs});
     expected.Repair = 0;
+    expected.Nested = 0;  // turned off by Test, not restored
     EXPECT_EQ(stored[0], expected);
     ASSERT_TRUE(quillon.send("close"));
     EXPECT_EQ(quillon.waitForExit(), 0);

@@ -28,6 +28,8 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
             options.passwordPrompt = true;
         } else if (argument == "--no-repair") {
             options.noRepair = true;
+        } else if (argument == "--no-nested") {
+            options.noNested = true;
         } else if (argument == "--to" && hasValue) {
             options.extractTo = arguments[++i];
         } else if (argument == "--preset" && hasValue) {

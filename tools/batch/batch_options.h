@@ -17,12 +17,13 @@ struct BatchOptions {
     int preset = 0;                        // 1-20, 0 for none
     bool passwordPrompt = false;
     bool noRepair = false;                 // --no-repair: extract without verifying with the check files
+    bool noNested = false;                 // --no-nested: leave archives inside archives as files
     std::vector<std::string> paths;
 };
 
 inline constexpr char kUsage[] =
     "usage: quillon-batch [--test] [--cleanup] [--to DIR | --same-folder] [--preset N] [--password-prompt]\n"
-    "                     [--no-repair] PATH...\n"
+    "                     [--no-repair] [--no-nested] PATH...\n"
     "       quillon-batch --help | --version\n";
 
 inline constexpr char kHelp[] =
@@ -36,6 +37,8 @@ inline constexpr char kHelp[] =
     "  --password-prompt  ask on the terminal when no stored password opens an archive\n"
     "  --no-repair        extract without first verifying and repairing the volumes with the\n"
     "                     release's PAR2 or SFV files\n"
+    "  --no-nested        leave archives that an extraction wrote as they are, instead of\n"
+    "                     extracting them (three levels deep) and deleting them\n"
     "  -h, --help         show this text\n"
     "  --version          show the version\n"
     "\n"

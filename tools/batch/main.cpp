@@ -105,6 +105,11 @@ int main(int argc, char** argv)
         for (settings::CPresets& preset : settings.presets)
             preset.Repair = 0;
     }
+    if (options->noNested) {
+        settings.Nested = 0;
+        for (settings::CPresets& preset : settings.presets)
+            preset.Nested = 0;
+    }
 
     HiddenJobListView view;
     JobList list(settings, view);
