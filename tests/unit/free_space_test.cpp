@@ -118,7 +118,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 // A disk of 128 KB: the RAR set's movie.mkv (300,000 bytes) and the ZIP's
-// files (about 130 KB) do not fit.
+// large.bin (about 9 MB) do not fit.
 struct FullDisk : testing::Test, DriverFixture {
     TempDir temp;
     fs::path disk = temp.path() / "disk";
@@ -158,7 +158,7 @@ TEST_F(FullDisk, RowFailsBeforeWritingAndKeepsTheArchives)
 {
     const std::vector<std::string> volumes = CopySet(temp.path() / "rel", "rar5/newnaming", "movie");
     const std::string zip =
-        CopyFixtures(temp.path() / "rel", {{"zip/stored.zip", "files.zip"}}).front();
+        CopyFixtures(temp.path() / "rel", {{"zip/large.zip", "files.zip"}}).front();
     CListItem& rarRow = Row(volumes.front(), kItemRar, false);
     CListItem& zipRow = Row(zip, kItemZip, false);
 

@@ -33,7 +33,8 @@ const RecordCase kRecordCases[] = {
     {"blake2.rar", {}},
     {"precise-times.rar", {}},
     {"owner.rar", {}},
-    {"version.rar", {}},
+    // The library keeps the older version beside the current one, named with its number.
+    {"version.rar", {"docs/readme.txt;1"}},
     {"symlink.rar", {"readme.link"}},
     {"every-record.rar", {}},
     {"unknown-record.rar", {}},
