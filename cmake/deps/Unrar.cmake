@@ -31,6 +31,22 @@ if(unrar_fresh)
   quillon_replace_once(${unrar_tree}/dll.cpp
     "      while (Data->Arc.IsOpened() && Data->Arc.ReadHeader()!=0 && \n             Data->Arc.GetHeaderType()==HEAD_SERVICE)\n      {\n        Data->Extract.ExtractCurrentFile(Data->Arc,Data->HeaderSize,Repeat);\n        Data->Arc.SeekToNext();\n      }\n      Data->Arc.Seek(Data->Arc.CurBlockPos,SEEK_SET);\n"
     "      size_t NextSize=0;\n      while (Data->Arc.IsOpened() && (NextSize=Data->Arc.ReadHeader())!=0 && \n             Data->Arc.GetHeaderType()==HEAD_SERVICE)\n      {\n        Data->Extract.ExtractCurrentFile(Data->Arc,Data->HeaderSize,Repeat);\n        Data->Arc.SeekToNext();\n      }\n      if (NextSize!=0 && Data->Arc.GetHeaderType()==HEAD_FILE)\n        Data->LookedAheadSize=NextSize;\n      else\n        Data->Arc.Seek(Data->Arc.CurBlockPos,SEEK_SET);\n")
+  # A short write leaves errno as some earlier call set it, and the library
+  # does not write again; so the reason a write failed (a full disk, a size
+  # limit) was lost. The rest of a block is written until the system refuses
+  # it, and the code of the refusal is kept before anything else can change it.
+  quillon_replace_once(${unrar_tree}/file.cpp
+    "    ssize_t Written=write(hFile,Data,Size);\n    Success=Written==Size;\n"
+    "    ssize_t Written=0;\n    for (ssize_t Part;Written<(ssize_t)Size;Written+=Part)\n      if ((Part=write(hFile,(const byte *)Data+Written,Size-Written))<=0)\n        break;\n    Success=Written==(ssize_t)Size;\n")
+  quillon_replace_once(${unrar_tree}/file.cpp
+    "    if (!Success && AllowExceptions && HandleType==FILE_HANDLENORMAL)\n    {\n"
+    "    if (!Success && AllowExceptions && HandleType==FILE_HANDLENORMAL)\n    {\n      ErrHandler.FailedWriteCode=ErrHandler.GetSystemErrorCode();\n")
+  quillon_replace_once(${unrar_tree}/errhnd.hpp
+    "    bool MainExit; // main() is completed.\n"
+    "    bool MainExit; // main() is completed.\n    int FailedWriteCode; // The system's code for the last write that failed.\n")
+  quillon_replace_once(${unrar_tree}/errhnd.cpp
+    "  ReadErrIgnoreAll=false;\n}"
+    "  ReadErrIgnoreAll=false;\n  FailedWriteCode=0;\n}")
   # The DOS time of each header is made from the local time, which asks the
   # system for the time zone once per entry; we read no DOS time.
   quillon_replace_once(${unrar_tree}/dll.cpp

@@ -7,6 +7,7 @@
 #include "core/extras/copy_extra.h"
 #include "core/extras/create_folder.h"
 #include "core/extras/extra_copy_worker.h"
+#include "core/free_space_check.h"
 #include "core/path_names.h"
 #include "core/process_order.h"
 #include "core/rar/rar_worker.h"
@@ -444,6 +445,15 @@ void Driver::StartArchiveWorker(CFileInformation& work, CListItem& current)
     input.password = currentPassword_;
     const bool zip = work.fileKind == FileZip;
     host_.startWorker([this, input = std::move(input), zip, &work] {
+        // A test writes nothing; an extraction that cannot fit writes nothing either.
+        if (!input.testMode) {
+            if (std::optional<ReportInfo> refusal = CheckFreeSpace(input.path, input.extractTo, work.totalBytes)) {
+                addError(*refusal);
+                work.doneBytes.store(work.totalBytes);
+                host_.post(Message(EngineMessageId::ItemDone));
+                return;
+            }
+        }
         const WorkerResult result = zip ? RunZipWorker(input, *this) : RunRarWorker(input, *this);
         if (result.handled) {
             work.handled = true;

@@ -1,5 +1,6 @@
 #include "core/quick_extract/quick_extract_target.h"
 
+#include "core/free_space_check.h"
 #include "core/path_names.h"
 #include "core/quick_extract/quick_extract_to_folder.h"
 #include "core/quick_extract/quick_extraction.h"
@@ -24,6 +25,15 @@ bool MakeTargetFolder(QuickExtraction& extraction)
     extraction.addError(
         {extraction.archivePath(), "Unable to create folder '" + target + "'", platform::SystemErrorText(failure), 0});
     return false;
+}
+
+bool RoomForArchive(QuickExtraction& extraction)
+{
+    std::optional<ReportInfo> refusal =
+        CheckFreeSpace(extraction.archivePath(), extraction.targetFolder(), extraction.progress().archiveTotal);
+    if (refusal)
+        extraction.addError(std::move(*refusal));
+    return !refusal;
 }
 
 }

@@ -17,4 +17,9 @@ std::string QuickExtractTarget(std::string_view keyword, std::string_view archiv
 // "Unable to create folder '<target>'" with the system's text.
 bool MakeTargetFolder(QuickExtraction& extraction);
 
+// Whether the archive's unpacked size (the archive total) fits the free space
+// of the target folder's volume; otherwise appends the "Not enough free
+// space" entry (CheckFreeSpace) and nothing is to be written.
+bool RoomForArchive(QuickExtraction& extraction);
+
 }

@@ -27,7 +27,7 @@ QuickExtractEnd RunQuickRarWorker(QuickExtraction& extraction)
     job.MeasureArchive(archive);
     if (!extraction.errors().empty())
         return QuickExtractEnd::Done;
-    if (!MakeTargetFolder(extraction))
+    if (!MakeTargetFolder(extraction) || !RoomForArchive(extraction))
         return QuickExtractEnd::Done;
 
     callback.SetHeaderCheckMode(false);

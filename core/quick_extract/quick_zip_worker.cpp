@@ -79,7 +79,7 @@ QuickExtractEnd RunQuickZipWorker(QuickExtraction& extraction)
         QuickExtractProgress& progress = extraction.progress();
         progress.archiveDone = 0;
         progress.archiveTotal = 0;
-        if (!SumEntrySizes(archive, extraction))
+        if (!SumEntrySizes(archive, extraction) || !RoomForArchive(extraction))
             return QuickExtractEnd::Done;
         if (!extraction.password.empty())
             archive.SetPassword(extraction.password);

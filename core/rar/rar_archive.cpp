@@ -107,6 +107,7 @@ RarResult RarArchive::Process(RarOperation operation, std::string_view destinati
         wideFolder_ = platform::toWide(destinationFolder);
     }
     platform::ClearLastSystemError();
+    ErrHandler.FailedWriteCode = 0;
     return Finish(RARProcessFileW(handle_, library, wideFolder_.empty() ? nullptr : wideFolder_.data(), nullptr));
 }
 
@@ -117,7 +118,11 @@ bool RarArchive::LibraryWarned() const
 
 RarResult RarArchive::Finish(int code)
 {
-    const unsigned long error = platform::LastSystemError();
+    // Calls made after a failed write, while the library unwinds, may change
+    // the last error: the write's own is kept for it.
+    const unsigned long error = code == ERAR_EWRITE && ErrHandler.FailedWriteCode != 0
+        ? static_cast<unsigned long>(ErrHandler.FailedWriteCode)
+        : platform::LastSystemError();
     lastSystemError_ = code == ERAR_SUCCESS || error == 0 ? std::string() : platform::SystemErrorText(error);
     return static_cast<RarResult>(code);
 }

@@ -19,8 +19,7 @@
 
 #ifndef _WIN32
 #include "support/file_size_limit.h"
-
-#include <sys/mount.h>
+#include "support/scoped_tmpfs.h"
 #endif
 
 namespace quillon::test {
@@ -32,28 +31,6 @@ using testing::IsEmpty;
 using testing::StartsWith;
 
 #ifndef _WIN32
-// A small file system of its own at `folder`, gone with the object.
-class ScopedTmpfs {
-public:
-    ScopedTmpfs(const fs::path& folder, const std::string& options) : folder_(folder)
-    {
-        fs::create_directories(folder);
-        mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
-    }
-    ~ScopedTmpfs()
-    {
-        if (mounted_)
-            ::umount2(folder_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    void remountReadOnly() { ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr); }
-
-private:
-    fs::path folder_;
-    bool mounted_ = false;
-};
-
-
 struct RarFaults : testing::Test, DriverFixture {
     TempDir temp;
     std::vector<std::string> volumes;
@@ -87,7 +64,8 @@ struct RarFaults : testing::Test, DriverFixture {
     }
 };
 
-TEST_F(RarFaults, FullDiskFailsTheRowAndLeavesNoPartialFile)
+// The set does not fit: refused before anything is written.
+TEST_F(RarFaults, FullDiskFailsTheRowBeforeWriting)
 {
     const fs::path disk = temp.path() / "disk";
     ScopedTmpfs tmpfs(disk, "size=128k");
@@ -97,8 +75,32 @@ TEST_F(RarFaults, FullDiskFailsTheRowAndLeavesNoPartialFile)
 
     Run();
 
-    ExpectFailedAndKept(row, "Write error in the file " + Utf8Path(disk / "movie.mkv"));
+    ExpectFailedAndKept(row, "Not enough free space in " + Utf8Path(disk) + ": needs 292 KB, has 128 KB");
     EXPECT_THAT(FilesBelow(disk), IsEmpty());
+}
+
+// 2,000 small files declare about 300 KB, but each takes a page of its own
+// on this disk: the check lets them through and the write that finds the
+// disk full says so in the system's words.
+TEST_F(RarFaults, DiskFilledBeyondTheDeclaredSizesFailsWithTheSystemsText)
+{
+    const fs::path disk = temp.path() / "disk";
+    ScopedTmpfs tmpfs(disk, "size=1m");
+    if (!tmpfs.mounted())
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    fs::create_directories(temp.path() / "rel");
+    volumes = CopyFixtures(temp.path() / "rel", {{"rar5/many-files.rar", "many.rar"}});
+    list.CreateRow({"many.rar", volumes.front(), kItemRar, -1});
+    CListItem& row = *list.rowAt(0);
+    row.cleanup = true;
+    row.sameFolder = false;
+    list.SetExtractTo(0, Utf8Path(disk));
+
+    Run();
+
+    ExpectFailedAndKept(row, "Write error in the file ");
+    ASSERT_EQ(row.errorReport.size(), 1u);
+    EXPECT_THAT(row.errorReport[0].message, testing::EndsWith(": No space left on device"));
 }
 
 TEST_F(RarFaults, FileSizeLimitFailsTheRowAndLeavesNoPartialFile)
@@ -109,7 +111,7 @@ TEST_F(RarFaults, FileSizeLimitFailsTheRowAndLeavesNoPartialFile)
         FileSizeLimit limit(100 * 1024);
         Run();
     }
-    ExpectFailedAndKept(row, "Write error in the file " + Utf8Path(temp.path() / "out" / "movie.mkv") + ": ");
+    ExpectFailedAndKept(row, "Write error in the file " + Utf8Path(temp.path() / "out" / "movie.mkv") + ": File too large");
     EXPECT_THAT(FilesBelow(temp.path() / "out"), IsEmpty());
 }
 

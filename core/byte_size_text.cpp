@@ -1,0 +1,35 @@
+#include "core/byte_size_text.h"
+
+#include <array>
+
+namespace quillon {
+
+std::string ByteSizeText(std::uint64_t bytes)
+{
+    constexpr std::array<const char*, 5> kUnits{"bytes", "KB", "MB", "GB", "TB"};
+    if (bytes < 1024)
+        return std::to_string(bytes) + " bytes";
+    size_t unit = 1;
+    while (unit + 1 < kUnits.size() && (bytes >> (10 * unit)) >= 1000)
+        ++unit;
+    const unsigned shift = static_cast<unsigned>(10 * unit);
+    const std::uint64_t whole = bytes >> shift;
+    // The fraction in hundredths; below 2^40 it leaves room for the factor.
+    const std::uint64_t hundredths = ((bytes & ((std::uint64_t{1} << shift) - 1)) * 100) >> shift;
+    std::string text = std::to_string(whole);
+    if (whole < 10)
+        text += "." + std::to_string(hundredths / 10) + std::to_string(hundredths % 10);
+    else if (whole < 100)
+        text += "." + std::to_string(hundredths / 10);
+    return text + " " + kUnits[unit];
+}
+
+std::string ExactByteSizeText(std::uint64_t bytes)
+{
+    std::string digits = std::to_string(bytes);
+    for (size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits + " bytes";
+}
+
+}
