@@ -74,7 +74,10 @@ std::string Par2Gap(const std::string& folder, const std::vector<std::string>& p
     const repair::Par2SetReading reading = repair::ReadPar2Set({index}, progress);
     if (!reading.set)
         return {};
-    for (const repair::Par2File& file : reading.set->files) {
+    // The set orders its files by their hashes; the first gap by name is the one to tell.
+    std::vector<repair::Par2File> files = reading.set->files;
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    for (const repair::Par2File& file : files) {
         if (std::string gap = ListedFileGap(folder, file.name, file.length, index); !gap.empty())
             return gap;
     }
