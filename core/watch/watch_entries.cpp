@@ -5,6 +5,7 @@
 #include "core/repair/target_names.h"
 #include "core/watch/release_gap.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace quillon::watch {
@@ -88,6 +89,7 @@ WatchListing WatchFolder::list()
     fileCount_ = fileCount;
     listing.readable = true;
     for (auto& [key, entry] : entries) {
+        std::sort(entry.files.begin(), entry.files.end());
         if (!entry.folder)
             entry.snapshot = SnapshotOfFiles(folder_, entry.files);
         listing.entries.push_back(std::move(entry));
