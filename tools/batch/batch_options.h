@@ -18,12 +18,17 @@ struct BatchOptions {
     bool passwordPrompt = false;
     bool noRepair = false;                 // --no-repair: extract without verifying with the check files
     bool noNested = false;                 // --no-nested: leave archives inside archives as files
+    std::optional<std::string> watch;      // --watch DIR: process each release arriving in DIR
+    int settleSeconds = 30;                // --settle: how long a release's files must stay unchanged
+    int intervalSeconds = 5;               // --interval: how often DIR is looked at
+    bool quiet = false;                    // --quiet: of the watch's lines only the results
     std::vector<std::string> paths;
 };
 
 inline constexpr char kUsage[] =
     "usage: quillon-batch [--test] [--cleanup] [--to DIR | --same-folder] [--preset N] [--password-prompt]\n"
     "                     [--no-repair] [--no-nested] PATH...\n"
+    "       quillon-batch --watch DIR [--settle SECONDS] [--interval SECONDS] [--quiet] [options above]\n"
     "       quillon-batch --help | --version\n";
 
 inline constexpr char kHelp[] =
@@ -39,11 +44,17 @@ inline constexpr char kHelp[] =
     "                     release's PAR2 or SFV files\n"
     "  --no-nested        leave archives that an extraction wrote as they are, instead of\n"
     "                     extracting them (three levels deep) and deleting them\n"
+    "  --watch DIR        run until stopped, processing each release that arrives in DIR\n"
+    "                     (a folder, an archive or a RAR set) once it is complete\n"
+    "  --settle SECONDS   with --watch: how long no file of a release may change before it\n"
+    "                     is processed (default 30)\n"
+    "  --interval SECONDS with --watch: how often DIR is looked at (default 5)\n"
+    "  --quiet            with --watch: print only the results\n"
     "  -h, --help         show this text\n"
     "  --version          show the version\n"
     "\n"
     "Exit code: 0 every row All OK, 1 a row failed or nothing was done, 2 only cleanup failed,\n"
-    "3 stopped (Ctrl+C), 64 a wrong command line.\n";
+    "3 stopped (Ctrl+C), 64 a wrong command line. --watch ends with 0 on Ctrl+C or SIGTERM.\n";
 
 // Nothing for a command line that does not parse; `error` then says why.
 std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& arguments, std::string& error);

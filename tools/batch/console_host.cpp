@@ -31,18 +31,21 @@ void ConsoleHost::run(Driver& driver, const std::atomic<bool>& interrupted)
 
 void ConsoleHost::addInfoLine(std::string_view, std::string_view text, int kind, bool)
 {
-    if (IsFileLine(kind) && driver_ && driver_->restricted())
+    if (quiet_ || (IsFileLine(kind) && driver_ && driver_->restricted()))
         return;
     std::lock_guard lock(outputMutex_);
     if (progressShown_) {
         std::cerr << "\r     \r";
         progressShown_ = false;
     }
-    std::cout << (kind == kInfoContinuation ? " ... " : "") << text << '\n';
+    std::cout << (linePrefix_ ? linePrefix_() : std::string()) << (kind == kInfoContinuation ? " ... " : "") << text
+              << '\n';
 }
 
 void ConsoleHost::setTaskbarProgress(int percent)
 {
+    if (quiet_)
+        return;
     std::lock_guard lock(outputMutex_);
     // The timer asks 37 times a second; standard error writes each piece at once.
     if (progressShown_ && percent == shownPercent_)

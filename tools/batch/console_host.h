@@ -6,15 +6,19 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
+#include <string>
 
 namespace quillon::batch {
 
 // The driver's window for a terminal: information lines on standard output,
 // a progress line on standard error, the password prompt on the terminal.
+// Quiet, it shows neither line; `linePrefix` goes before each information line.
 class ConsoleHost : public DriverHost, public AddItemsHost {
 public:
-    explicit ConsoleHost(bool passwordPrompt) : passwordPrompt_(passwordPrompt) {}
+    ConsoleHost(bool passwordPrompt, bool quiet, std::function<std::string()> linePrefix)
+        : passwordPrompt_(passwordPrompt), quiet_(quiet), linePrefix_(std::move(linePrefix)) {}
 
     void attach(const Driver& driver) { driver_ = &driver; }
     // Drives the list until it has ended; Ctrl+C (the flag) aborts it.
@@ -57,6 +61,8 @@ public:
 
 private:
     const bool passwordPrompt_;
+    const bool quiet_;
+    const std::function<std::string()> linePrefix_;
     const Driver* driver_ = nullptr;
     std::mutex outputMutex_;
     bool progressShown_ = false;
