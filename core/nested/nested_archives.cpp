@@ -4,6 +4,7 @@
 #include "core/extension_lists.h"
 #include "core/path_names.h"
 #include "platform/block_file.h"
+#include "platform/utf8_path.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -61,7 +62,7 @@ std::optional<ArchiveIdentity> IdentityOf(const std::string& path, const std::at
 std::optional<ArchiveIdentity> SizeOf(const std::string& path)
 {
     std::error_code error;
-    const auto size = std::filesystem::file_size(std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+    const auto size = std::filesystem::file_size(platform::PathFromUtf8(path), error);
     if (error)
         return std::nullopt;
     return ArchiveIdentity{path, size, std::nullopt};

@@ -8,6 +8,7 @@
 #include "platform/block_file.h"
 #include "platform/file_access.h"
 #include "platform/paths.h"
+#include "platform/utf8_path.h"
 
 #include <algorithm>
 #include <cctype>
@@ -214,7 +215,7 @@ private:
             }
             // A pipe or device is never opened: it could block or never end.
             std::error_code error;
-            if (kind == platform::PathKind::File && !std::filesystem::is_regular_file(FileSystemPath(path), error)) {
+            if (kind == platform::PathKind::File && !std::filesystem::is_regular_file(platform::PathFromUtf8(path), error)) {
                 failed(path + " is not a regular file");
                 return false;
             }
@@ -582,7 +583,7 @@ CheckResult Par2Check::putInPlace(const std::vector<std::pair<std::string, const
     std::string failure;
     auto move = [&](const std::string& from, const std::string& to) {
         std::error_code error;
-        std::filesystem::rename(FileSystemPath(from), FileSystemPath(to), error);
+        std::filesystem::rename(platform::PathFromUtf8(from), platform::PathFromUtf8(to), error);
         if (error)
             failure = "cannot rename " + from + " to " + to + ": " + error.message();
         else
@@ -607,7 +608,7 @@ CheckResult Par2Check::putInPlace(const std::vector<std::pair<std::string, const
     if (!placed) {
         for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
             std::error_code ignored;
-            std::filesystem::rename(FileSystemPath(it->second), FileSystemPath(it->first), ignored);
+            std::filesystem::rename(platform::PathFromUtf8(it->second), platform::PathFromUtf8(it->first), ignored);
         }
         for (const auto& [temporary, finding] : written)
             platform::DeleteOneFile(temporary);

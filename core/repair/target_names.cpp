@@ -1,6 +1,7 @@
 #include "core/repair/target_names.h"
 
 #include "platform/paths.h"
+#include "platform/utf8_path.h"
 
 namespace quillon::repair {
 
@@ -28,15 +29,10 @@ std::string PathInFolder(const std::string& folder, std::string_view name)
     return path;
 }
 
-std::filesystem::path FileSystemPath(std::string_view path)
-{
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
-}
-
 std::optional<std::uint64_t> SizeOfFile(std::string_view path)
 {
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(FileSystemPath(path), error);
+    const std::uintmax_t size = std::filesystem::file_size(platform::PathFromUtf8(path), error);
     if (error)
         return std::nullopt;
     return size;

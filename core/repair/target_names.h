@@ -16,9 +16,6 @@ bool IsPlainFileName(std::string_view name);
 // The file's path in the folder.
 std::string PathInFolder(const std::string& folder, std::string_view name);
 
-// A UTF-8 path in the form the standard library takes.
-std::filesystem::path FileSystemPath(std::string_view path);
-
 // The size of the file at the path; nothing when it cannot be read.
 std::optional<std::uint64_t> SizeOfFile(std::string_view path);
 

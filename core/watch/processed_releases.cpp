@@ -3,6 +3,7 @@
 #include "core/crc32.h"
 #include "core/path_names.h"
 #include "core/repair/target_names.h"
+#include "platform/utf8_path.h"
 
 #include <charconv>
 #include <cstdio>
@@ -142,13 +143,13 @@ std::string StateFileFor(const std::string& settingsFolder, const std::string& w
 
 std::string ReadStateFile(const std::string& path)
 {
-    std::ifstream in(repair::FileSystemPath(path), std::ios::binary);
+    std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool WriteStateFile(const std::string& path, const std::string& text)
 {
-    const fs::path file = repair::FileSystemPath(path);
+    const fs::path file = platform::PathFromUtf8(path);
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
     fs::path temporary = file;

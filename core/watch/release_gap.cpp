@@ -7,6 +7,7 @@
 #include "core/repair/target_names.h"
 #include "core/watch/rar_set_walk.h"
 #include "platform/file_access.h"
+#include "platform/utf8_path.h"
 
 #include <algorithm>
 #include <fstream>
@@ -30,7 +31,7 @@ std::string ReadSmallFile(const std::string& path)
     const std::optional<std::uint64_t> size = repair::SizeOfFile(path);
     if (!size || *size > kSfvSizeLimit)
         return {};
-    std::ifstream in(repair::FileSystemPath(path), std::ios::binary);
+    std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

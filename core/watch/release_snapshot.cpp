@@ -2,6 +2,7 @@
 
 #include "core/path_names.h"
 #include "core/repair/target_names.h"
+#include "platform/utf8_path.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,12 +11,6 @@ namespace quillon::watch {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Utf8(const fs::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 std::optional<FileStamp> StampOfStatus(const fs::path& path, const fs::file_status& status)
 {
@@ -51,7 +46,7 @@ bool AddFolder(const fs::path& folder, const std::string& prefix, std::vector<Fi
     for (fs::directory_iterator end; it != end; it.increment(error)) {
         if (error)
             return false;
-        const std::string name = prefix + Utf8(it->path().filename());
+        const std::string name = prefix + platform::Utf8OfPath(it->path().filename());
         const fs::file_status status = it->symlink_status(error);
         if (error)
             continue;
@@ -92,7 +87,7 @@ WallTime ReleaseSnapshot::newest() const
 std::optional<FileStamp> StampOf(const std::string& path)
 {
     std::error_code error;
-    const fs::path fsPath = repair::FileSystemPath(path);
+    const fs::path fsPath = platform::PathFromUtf8(path);
     const fs::file_status status = fs::symlink_status(fsPath, error);
     if (error || !fs::is_regular_file(status))
         return std::nullopt;
@@ -105,7 +100,7 @@ std::optional<FileStamp> StampOf(const std::string& path)
 std::optional<ReleaseSnapshot> SnapshotOfFolder(const std::string& folder)
 {
     ReleaseSnapshot snapshot;
-    if (!AddFolder(repair::FileSystemPath(folder), {}, snapshot.files))
+    if (!AddFolder(platform::PathFromUtf8(folder), {}, snapshot.files))
         return std::nullopt;
     SortByName(snapshot.files);
     return snapshot;

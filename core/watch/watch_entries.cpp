@@ -4,6 +4,7 @@
 #include "core/rar/rar_volume_headers.h"
 #include "core/repair/target_names.h"
 #include "core/watch/release_gap.h"
+#include "platform/utf8_path.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,12 +13,6 @@ namespace quillon::watch {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Utf8(const fs::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 }
 
@@ -46,12 +41,12 @@ WatchListing WatchFolder::list()
 {
     WatchListing listing;
     std::error_code error;
-    fs::directory_iterator it(repair::FileSystemPath(folder_), error);
+    fs::directory_iterator it(platform::PathFromUtf8(folder_), error);
     std::map<std::string, WatchEntry> entries;
     std::map<std::string, Classified> stillThere;
     std::size_t fileCount = 0;
     for (fs::directory_iterator end; !error && it != end; it.increment(error)) {
-        const std::string name = Utf8(it->path().filename());
+        const std::string name = platform::Utf8OfPath(it->path().filename());
         const std::string path = repair::PathInFolder(folder_, name);
         std::error_code statusError;
         const fs::file_status status = it->symlink_status(statusError);

@@ -1,6 +1,7 @@
 #include "core/zip/zip_file_source.h"
 
 #include "platform/block_file.h"
+#include "platform/utf8_path.h"
 
 #include <zip.h>
 
@@ -109,7 +110,7 @@ zip_source* CreateBlockReadSource(const std::string& path, zip_error* error)
 {
     platform::BlockFile file = platform::BlockFile::OpenSource(path);
     std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(std::u8string(path.begin(), path.end()), sizeError);
+    const std::uintmax_t size = std::filesystem::file_size(platform::PathFromUtf8(path), sizeError);
     if (!file.isOpen() || sizeError)
         return nullptr;
     auto* state = new BlockReadSource(std::move(file), size);

@@ -1,5 +1,7 @@
 #include "core/zip/zip_records.h"
 
+#include "platform/utf8_path.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -20,7 +22,7 @@ constexpr std::uint64_t kEndSearch = kLongestComment + kEndRecordSize + kLocator
 ZipRecordReader::ZipRecordReader(std::string_view path) : file_(platform::BlockFile::OpenSource(path))
 {
     std::error_code error;
-    size_ = std::filesystem::file_size(std::u8string(path.begin(), path.end()), error);
+    size_ = std::filesystem::file_size(platform::PathFromUtf8(path), error);
     open_ = file_.isOpen() && !error;
 }
 

@@ -3,6 +3,7 @@
 #include "core/watch/watch_scheduler.h"
 #include "platform/local_time.h"
 #include "platform/settings_folder.h"
+#include "platform/utf8_path.h"
 #include "tools/batch/job_run.h"
 
 #include <chrono>
@@ -24,11 +25,10 @@ std::string AbsoluteFolder(const std::string& folder)
 {
     std::error_code error;
     const std::filesystem::path absolute =
-        std::filesystem::absolute(std::filesystem::path(std::u8string(folder.begin(), folder.end())), error);
+        std::filesystem::absolute(platform::PathFromUtf8(folder), error);
     if (error)
         return folder;
-    const std::u8string text = absolute.lexically_normal().u8string();
-    std::string path(text.begin(), text.end());
+    std::string path = platform::Utf8OfPath(absolute.lexically_normal());
     while (path.size() > 1 && (path.back() == '/' || path.back() == '\\') && path[path.size() - 2] != ':')
         path.pop_back();
     return path;
