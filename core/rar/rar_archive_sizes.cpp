@@ -4,26 +4,22 @@
 #include "core/rar/rar_header_reader.h"
 #include "core/rar/rar_header_window.h"
 
-#include <limits>
+#include <optional>
 
 namespace quillon::rar {
 namespace {
 
 bool Advance(std::uint64_t& position, std::uint64_t header, std::uint64_t data)
 {
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    if (header > kMax - position || data > kMax - position - header)
-        return false;
-    position += header + data;
-    return true;
+    const std::optional<std::uint64_t> next = EndOfBlock(position, header, data);
+    if (next)
+        position = *next;
+    return next.has_value();
 }
 
 std::optional<ArchiveSizes> Walk4(HeaderWindow& file)
 {
-    constexpr int kMainHeader = 0x73, kFileHeader = 0x74, kServiceHeader = 0x7A, kEndOfArchive = 0x7B;
-    constexpr std::uint64_t kVolume = 0x0001, kEncryptedHeaders = 0x0080;
-    constexpr std::uint64_t kSplit = 0x0003, kDirectoryWindow = 0x00E0, kLargeFile = 0x0100, kLongBlock = 0x8000;
-    constexpr std::uint64_t kUnknownSize = 0xFFFFFFFF, kFolderAttribute = 0x10;
+    using namespace format4;
     ArchiveSizes sizes;
     std::uint64_t position = kSignature4.size();
     for (bool first = true;; first = false) {
@@ -80,10 +76,7 @@ std::optional<ArchiveSizes> Walk4(HeaderWindow& file)
 
 std::optional<ArchiveSizes> Walk5(HeaderWindow& file)
 {
-    constexpr std::uint64_t kSplit = 0x0018, kVolume = 0x0001, kNotLastVolume = 0x0001;
-    constexpr std::uint64_t kFolder = 0x0001, kUnknownSize = 0x0008;
-    // The library reads no larger header.
-    constexpr std::uint64_t kLargestHeader = 0x200000;
+    using namespace format5;
     ArchiveSizes sizes;
     std::uint64_t position = kSignature5.size();
     for (bool first = true;; first = false) {
@@ -110,7 +103,7 @@ std::optional<ArchiveSizes> Walk5(HeaderWindow& file)
                 return std::nullopt;
         } else if (common->type == kEndOfArchive5) {
             const auto endFlags = fields.vint();
-            if (!endFlags || (*endFlags & kNotLastVolume))
+            if (!endFlags || (*endFlags & kNextVolume))
                 return std::nullopt;
             return sizes;
         } else if (common->type == kFileHeader5) {

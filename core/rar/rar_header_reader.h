@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/rar/rar_format.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace quillon::rar {
-
-inline constexpr std::string_view kSignature4{"Rar!\x1a\x07\x00", 7};
-inline constexpr std::string_view kSignature5{"Rar!\x1a\x07\x01\x00", 8};
 
 // Reads the little-endian fields of RAR headers from bytes in memory; every
 // read checks that the bytes are there.
@@ -52,9 +51,6 @@ private:
     std::string_view bytes_;
     std::size_t at_;
 };
-
-// RAR 5 header types.
-inline constexpr std::uint64_t kMainHeader5 = 1, kFileHeader5 = 2, kEncryptionHeader5 = 4, kEndOfArchive5 = 5;
 
 // What every RAR 5 header holds after its CRC and size: its type, its flags
 // and the size of the data area that follows it (0 when there is none).

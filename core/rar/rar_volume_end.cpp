@@ -5,7 +5,6 @@
 #include "core/rar/rar_header_reader.h"
 #include "core/rar/rar_header_window.h"
 
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -15,15 +14,6 @@ namespace {
 // A self-extractor's archive starts after its program; the library looks
 // this far for it.
 constexpr std::size_t kLongestSelfExtractor = 0x200000;
-
-// The end of a header and its data, or nothing when it overflows.
-std::optional<std::uint64_t> After(std::uint64_t position, std::uint64_t header, std::uint64_t data)
-{
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    if (header > kMax - position || data > kMax - position - header)
-        return std::nullopt;
-    return position + header + data;
-}
 
 // Whether the file holds every byte before `end`.
 bool Holds(HeaderWindow& file, std::uint64_t end)
@@ -81,9 +71,7 @@ private:
 
 VolumeEnd Walk4(HeaderWindow& file, std::uint64_t position, std::string_view password)
 {
-    constexpr int kMainHeader = 0x73, kFileHeader = 0x74, kServiceHeader = 0x7A, kEndOfArchive = 0x7B;
-    constexpr std::uint64_t kEncryptedHeaders = 0x0080, kSplitAfter = 0x0002, kLargeFile = 0x0100,
-                            kLongBlock = 0x8000, kNextVolume = 0x0001;
+    using namespace format4;
     StoredHeaders headers(file);
     bool continues = false;
     for (bool first = true;; first = false) {
@@ -137,7 +125,7 @@ VolumeEnd Walk4(HeaderWindow& file, std::uint64_t position, std::string_view pas
                 return broken;
             data = *added;
         }
-        const std::optional<std::uint64_t> next = After(position, headers.storedBytes(*size), data);
+        const std::optional<std::uint64_t> next = EndOfBlock(position, headers.storedBytes(*size), data);
         if (!next)
             return broken;
         if (!Holds(file, *next))
@@ -160,9 +148,7 @@ std::unique_ptr<HeaderCipher> Rar5Cipher(std::string_view header, HeaderReader f
 
 VolumeEnd Walk5(HeaderWindow& file, std::uint64_t position, std::string_view password)
 {
-    constexpr std::uint64_t kNextVolume = 0x0001;
-    // The library reads no larger header.
-    constexpr std::uint64_t kLargestHeader = 0x200000;
+    using namespace format5;
     // The CRC, then the header's size in at most three bytes.
     constexpr std::size_t kLeadBytes = 7;
     StoredHeaders headers(file);
@@ -206,7 +192,7 @@ VolumeEnd Walk5(HeaderWindow& file, std::uint64_t position, std::string_view pas
                 return broken;
             return (*endFlags & kNextVolume) ? VolumeEnd::MoreVolumes : VolumeEnd::Regular;
         }
-        const std::optional<std::uint64_t> next = After(position, headers.storedBytes(headerBytes), common->dataSize);
+        const std::optional<std::uint64_t> next = EndOfBlock(position, headers.storedBytes(headerBytes), common->dataSize);
         if (!next)
             return broken;
         if (!Holds(file, *next))

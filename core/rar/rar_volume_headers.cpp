@@ -12,9 +12,7 @@ namespace {
 
 std::optional<VolumeHeaders> Parse4(std::string_view bytes)
 {
-    constexpr int kMainHeader = 0x73, kFileHeader = 0x74, kEndOfArchive = 0x7B;
-    constexpr std::uint32_t kVolume = 0x0001, kNewNumbering = 0x0010, kEncryptedHeaders = 0x0080,
-                            kFirstVolume = 0x0100, kLongBlock = 0x8000, kSplitBefore = 0x01;
+    using namespace format4;
     HeaderReader reader(bytes, kSignature4.size());
     std::optional<std::uint64_t> archiveFlags;
     for (int block = 0; block < 16; ++block) {
@@ -57,7 +55,7 @@ std::optional<VolumeHeaders> Parse4(std::string_view bytes)
 
 std::optional<VolumeHeaders> Parse5(std::string_view bytes)
 {
-    constexpr std::uint64_t kSplitBefore = 0x0008, kVolume = 0x0001, kVolumeNumber = 0x0002;
+    using namespace format5;
     HeaderReader reader(bytes, kSignature5.size());
     std::optional<bool> firstVolume;
     for (int block = 0; block < 16; ++block) {
