@@ -32,6 +32,13 @@ PresetKeyword ParsePresetKeyword(std::string_view keyword);
 
 // What adding items needs from the main window. Messages are posted: they are
 // shown later on the window thread, and only while the list is idle.
+// What the user is told when a batch held refused types, or more than one
+// volume of a RAR set.
+inline constexpr char kWrongTypesMessage[] = "Quillon only accepts Folders, Zip and Rar files";
+inline constexpr char kSameSetMessage[] =
+    "You should not add more than one RAR file from the same RAR-set.\n"
+    "Quillon will find the first file in the RAR-set and only add that file.";
+
 class AddItemsHost : public InfoLines {
 public:
     virtual void postWrongTypesMessage() = 0;

@@ -330,16 +330,13 @@ void MainWindow::showQueuedMessage(int which)
         return;
     bool dontShowAgain = false;
     if (which == 1 && settings_.WrongTypesShowMessage) {
-        MessageBoxes::instance().showWithOptOut(hwnd_, "Quillon only accepts Folders, Zip and Rar files", "Error",
+        MessageBoxes::instance().showWithOptOut(hwnd_, kWrongTypesMessage, "Error",
                                                 false, dontShowAgain);
         if (dontShowAgain)
             settings_.WrongTypesShowMessage = 0;
     } else if (which == 2 && settings_.SameRarSetShowMessage) {
         MessageBoxes::instance().showWithOptOut(
-            hwnd_,
-            "You should not add more than one RAR file from the same RAR-set.\n"
-            "Quillon will find the first file in the RAR-set and only add that file.",
-            "Information", true, dontShowAgain);
+            hwnd_, kSameSetMessage, "Information", true, dontShowAgain);
         if (dontShowAgain)
             settings_.SameRarSetShowMessage = 0;
     }

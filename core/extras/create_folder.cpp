@@ -1,6 +1,7 @@
 #include "core/extras/create_folder.h"
 
 #include "core/path_names.h"
+#include "core/report_texts.h"
 #include "platform/file_access.h"
 #include "platform/text.h"
 
@@ -27,7 +28,7 @@ CreateFolderResult CreateFolder(std::string_view folder, const ErrorEntrySink& a
     const std::string name(folder);
     const std::string detail =
         tooLong ? "Total path length must not exceed 260 characters" : platform::SystemErrorText(failure);
-    addError({name, "Unable to create folder '" + name + "'", detail, 0});
+    addError({name, UnableToCreateFolderText(name), detail, 0});
     return CreateFolderFailed;
 }
 

@@ -4,6 +4,7 @@
 #include "core/path_names.h"
 #include "core/quick_extract/quick_extract_to_folder.h"
 #include "core/quick_extract/quick_extraction.h"
+#include "core/report_texts.h"
 #include "platform/file_access.h"
 
 namespace quillon {
@@ -23,7 +24,7 @@ bool MakeTargetFolder(QuickExtraction& extraction)
     if (failure == 0)
         return true;
     extraction.addError(
-        {extraction.archivePath(), "Unable to create folder '" + target + "'", platform::SystemErrorText(failure), 0});
+        {extraction.archivePath(), UnableToCreateFolderText(target), platform::SystemErrorText(failure), 0});
     return false;
 }
 

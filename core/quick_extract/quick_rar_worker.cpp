@@ -5,6 +5,7 @@
 #include "core/rar/rar_outcome.h"
 #include "core/rar/unrar_callback_mini_mode.h"
 #include "core/rar_sets.h"
+#include "core/report_texts.h"
 
 namespace quillon {
 
@@ -43,7 +44,7 @@ QuickExtractEnd RunQuickRarWorker(QuickExtraction& extraction)
         break;
     }
     if (extraction.errors().empty())
-        extraction.addError({archive, "Unhandeled error in " + archive, {}, 0});
+        extraction.addError({archive, UnhandledErrorText(archive), {}, 0});
     return QuickExtractEnd::Done;
 }
 

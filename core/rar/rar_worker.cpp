@@ -3,6 +3,7 @@
 #include "core/rar/rar_job.h"
 #include "core/rar/rar_outcome.h"
 #include "core/rar/unrar_callback_main.h"
+#include "core/report_texts.h"
 
 namespace quillon {
 
@@ -28,7 +29,7 @@ WorkerResult RunRarWorker(const ArchiveWorkItem& item, ExtractionHost& host)
         break;
     }
     if (host.rowErrorReportEmpty())
-        host.addError(ReportInfo{item.path, "Unhandeled error in " + item.path, {}, 0});
+        host.addError(ReportInfo{item.path, UnhandledErrorText(item.path), {}, 0});
     return {WorkerEnd::ItemDone, false};
 }
 

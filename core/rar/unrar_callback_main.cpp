@@ -2,6 +2,7 @@
 
 #include "core/rar/rar_codes.h"
 #include "core/rar/rar_failures.h"
+#include "core/report_texts.h"
 
 namespace quillon {
 
@@ -21,7 +22,7 @@ void CUnrarCallbackMain::OnEvent(int code, std::string text1, std::uint32_t low,
     case kEventArchive:
         outputs.passwordFile = text1;
         host_.listOpenedArchive(text1);
-        host_.addInfoLine(text1, (testMode_ ? "Testing archive: " : "Extracting from: ") + text1, kInfoArchive);
+        host_.addInfoLine(text1, ArchiveStartText(testMode_, text1), kInfoArchive);
         break;
     case kEventFile:
         if (outputs.firstOutput.empty())

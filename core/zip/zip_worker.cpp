@@ -2,6 +2,7 @@
 
 #include "core/entry_destination.h"
 #include "core/path_names.h"
+#include "core/report_texts.h"
 #include "core/zip/zip_archive.h"
 #include "core/zip/zip_archive_callback.h"
 
@@ -51,7 +52,7 @@ WorkerResult RunZipWorker(const ArchiveWorkItem& item, ExtractionHost& host)
             archive.TakeNamesAsUtf8();
         if (!item.password.empty())
             archive.SetPassword(item.password);
-        host.addInfoLine(item.path, (item.testMode ? "Testing archive: " : "Extracting from: ") + item.path,
+        host.addInfoLine(item.path, ArchiveStartText(item.testMode, item.path),
             kInfoArchive);
         const EntriesEnd end = ProcessEntries(archive, item, host);
         archive.Close();

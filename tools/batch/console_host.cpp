@@ -86,14 +86,13 @@ void ConsoleHost::showError(const std::string& text)
 void ConsoleHost::postWrongTypesMessage()
 {
     std::lock_guard lock(outputMutex_);
-    std::cerr << "Quillon only accepts Folders, Zip and Rar files\n";
+    std::cerr << kWrongTypesMessage << '\n';
 }
 
 void ConsoleHost::postSameSetMessage()
 {
     std::lock_guard lock(outputMutex_);
-    std::cerr << "You should not add more than one RAR file from the same RAR-set.\n"
-                 "Quillon will find the first file in the RAR-set and only add that file.\n";
+    std::cerr << kSameSetMessage << '\n';
 }
 
 }
