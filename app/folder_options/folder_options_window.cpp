@@ -1,6 +1,7 @@
 #include "app/folder_options/folder_options_window.h"
 
 #include "app/help/show_help.h"
+#include "core/help_topics.h"
 #include "app/res/resource.h"
 
 namespace quillon::app {
@@ -85,7 +86,7 @@ bool FolderOptionsWindow::onCommand(int id, int code, HWND)
         return true;
     }
     if (id == IDC_FOLDER_OPTIONS_HELP && code == BN_CLICKED) {
-        ShowHelp(hwnd_, "Folder options.htm");
+        ShowHelp(hwnd_, help_topic::kFolderOptions);
         return true;
     }
     int32_t* setting = settingOf(id);

@@ -5,6 +5,7 @@
 #include "app/res/resource.h"
 #include "app/win/button_icons.h"
 #include "app/help/show_help.h"
+#include "core/help_topics.h"
 #include "app/win/message_box.h"
 #include "core/path_names.h"
 #include "platform/text.h"
@@ -113,7 +114,7 @@ bool CPresetEditDlg::onCommand(int id, int code, HWND)
     case IDOK: save(); return true;
     case IDC_PRESET_CANCEL:
     case IDCANCEL: close(IDCANCEL); return true;
-    case IDC_PRESET_EDITOR_HELP: ShowHelp(hwnd_, "preset_options.htm"); return true;
+    case IDC_PRESET_EDITOR_HELP: ShowHelp(hwnd_, help_topic::kPresetOptions); return true;
     default: return false;
     }
 }

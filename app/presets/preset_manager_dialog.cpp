@@ -3,6 +3,7 @@
 #include "app/res/resource.h"
 #include "app/win/button_icons.h"
 #include "app/help/show_help.h"
+#include "core/help_topics.h"
 #include "app/win/message_box.h"
 #include "platform/text.h"
 
@@ -203,7 +204,7 @@ bool CPresetsDlg::onCommand(int id, int code, HWND)
     case IDC_PRESETS_DELETE: deleteSelected(); return true;
     case IDC_PRESETS_UP: move(true); return true;
     case IDC_PRESETS_DOWN: move(false); return true;
-    case IDC_PRESETS_HELP: ShowHelp(hwnd_, "create_and_edit_presets.htm"); return true;
+    case IDC_PRESETS_HELP: ShowHelp(hwnd_, help_topic::kCreateAndEditPresets); return true;
     case IDCANCEL: close(IDCANCEL); return true;
     case IDOK: return true;
     default: return false;

@@ -1,5 +1,7 @@
 #include "core/options/options_pages.h"
 
+#include "core/help_topics.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -28,12 +30,12 @@ struct PageBindings {
 };
 
 const std::array<PageInfo, 6> kPages{{
-    {Page::General, 146, "General", 0, "options_general.htm", {false, false, true}},
-    {Page::Presets, 149, "Presets", 1, "options_presets.htm", {}},
-    {Page::Integration, 148, "Integration", 2, "options_integration.htm", {true, false, false}},
-    {Page::Passwords, 150, "Passwords", 5, "options_passwords.htm", {false, true, false}},
-    {Page::Gui, 147, "GUI", 4, "options_gui.htm", {}},
-    {Page::Reports, 151, "Reports", 6, "options_reports.htm", {}},
+    {Page::General, 146, "General", 0, help_topic::kOptionsGeneral, {false, false, true}},
+    {Page::Presets, 149, "Presets", 1, help_topic::kOptionsPresets, {}},
+    {Page::Integration, 148, "Integration", 2, help_topic::kOptionsIntegration, {true, false, false}},
+    {Page::Passwords, 150, "Passwords", 5, help_topic::kOptionsPasswords, {false, true, false}},
+    {Page::Gui, 147, "GUI", 4, help_topic::kOptionsGui, {}},
+    {Page::Reports, 151, "Reports", 6, help_topic::kOptionsReports, {}},
 }};
 
 const PageBindings& BindingsOf(Page page)
