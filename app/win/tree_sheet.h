@@ -46,7 +46,6 @@ public:
     INT_PTR show(HWND owner, std::size_t firstPage);
 
     void selectPage(std::size_t position);
-    std::size_t activePage() const { return active_; }
 
 protected:
     bool onInit() override;

@@ -65,12 +65,10 @@ public:
     std::vector<ReportInfo> ErrorEntriesOf(const CListItem& row) const;
 
     bool abortRequested() const override { return abortRequested_; }
-    bool pauseRequested() const { return pauseRequested_; }
     // Per-file lines are held back for the current row.
     bool restricted() const { return restricted_; }
     const ProgressColours& progressColours() const { return colours_; }
     const std::string& currentPassword() const { return currentPassword_; }
-    int currentItem() const { return currentItem_; }
 
 private:
     void StartRow();

@@ -18,7 +18,8 @@ struct PasswordDialogRequest {
 };
 
 // What the driver needs from the window that shows it. Everything is called
-// on the window thread, except addInfoLine, which workers call too.
+// on the window thread, except addInfoLine and errorReportChanged, which
+// workers call too.
 class DriverHost : public InfoLines {
 public:
     // Delivers the message later on the window thread, after those posted before.
