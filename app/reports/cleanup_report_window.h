@@ -22,7 +22,7 @@ public:
     void show() { showActivated(); }
     // The button's tooltip follows ShowTooltips as it is now.
     void activateTooltips(bool on);
-    bool tooltipsActive() const { return tooltips_.active(); }
+    bool tooltipsActive() const { return hwnd_ && tooltips_.active(); }
     // Hidden after a short pause, so the emptied list is seen first.
     void hideSoon();
 

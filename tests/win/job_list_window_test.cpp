@@ -243,6 +243,9 @@ TEST_F(JobListWindowTest, DragScrollsByTheListsSizeNowAndEndsWhenTheMouseIsTaken
     const LPARAM onARow = MAKELPARAM(40, client.bottom - rowHeight);
     SendMessageW(list, WM_LBUTTONUP, 0, onARow);
     EXPECT_EQ(order(quillon.state()), before) << "a release after the drag ended moved rows";
+    // The next start keeps the size the window had before.
+    SetWindowPos(quillon.window(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
 }
 
 TEST_F(JobListWindowTest, TooltipOfANameTooLongForItsColumn)

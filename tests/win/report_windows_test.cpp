@@ -5,6 +5,7 @@
 // report lists leaving their pictures to the windows that own them.
 #include "dialog_state.h"
 #include "quillon_session.h"
+#include "stored_settings.h"
 
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -245,6 +246,8 @@ TEST_F(ReportWindowsTest, DeleteRemainingRemovesWhatCleanupLeftAndHidesTheReport
 {
     StoredSettingsLock settingsOwner;
     MainInstanceLock noOtherInstance;
+    // The options turn tooltips off and save that: put back afterwards.
+    StoredSettings restored([](settings::SettingsRecord&) {});
     storeSettings(false, true);
     const std::string drop = release("Old.Show.S01E01-GRP");
     const fs::path folder = dir.path() / "In" / "Old.Show.S01E01-GRP";
