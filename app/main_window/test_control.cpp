@@ -5,6 +5,7 @@
 #include "app/update/update_check.h"
 #include "app/presets/preset_manager_dialog.h"
 #include "app/main_window/test_dialogs.h"
+#include "app/res/resource.h"
 #include "app/win/message_box.h"
 #include "app/win/web_access.h"
 #include "core/add_items.h"
@@ -74,6 +75,11 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
         if (CPresetsDlg* manager = window_.presetManager())
             manager->selectLine(std::stoi(argument));
     } else if (handleListCommand(verb, Numbers(argument))) {
+    } else if (verb == "infolines") {
+        // Written one after another on the window thread, as a cleanup writes them.
+        for (int line = 1; line <= std::stoi(argument); ++line)
+            window_.driver().AddInfoLine("?Info?", "Line " + std::to_string(line) + " of a burst", 209, false);
+        infoLeftUnpainted_ = GetUpdateRect(window_.item(IDC_INFO_BOX), nullptr, FALSE) != FALSE;
     } else if (verb == "checkupdate") {
         window_.updateCheck().postCheckNow();
     } else if (verb == "syscommand") {
@@ -194,6 +200,7 @@ void TestControl::writeState() const
         const std::optional<InfoBoxRad> line = lines.line(i, false);
         out << "info\t" << line->kind << '\t' << Field(line->text) << '\n';
     }
+    out << "infounpainted\t" << (infoLeftUnpainted_ ? 1 : 0) << '\n';
     writeOpenMenus(out);
     writeReports(out);
     writePresetManager(out);

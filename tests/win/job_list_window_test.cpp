@@ -309,6 +309,29 @@ TEST_F(JobListWindowTest, YesToTheCloseQuestionAfterTheRunEndedClosesAtOnce)
     EXPECT_EQ(quillon.waitForExit(10000), 0);
 }
 
+// Lines written one after another on the window thread, as a cleanup
+// writes them, scroll the information window; each is painted at once, so
+// no scroll moves the pixels of a row that was never painted.
+TEST_F(JobListWindowTest, InformationWindowPaintsEachLineAsItScrolls)
+{
+    QuillonSession quillon;
+    ASSERT_NE(quillon.window(), nullptr);
+    ASSERT_TRUE(quillon.send("infolines 40"));
+    const ProgramState state = quillon.state();
+    EXPECT_TRUE(state.hasInfo(209, "Line 40 of a burst"));
+    bool unpainted = true;
+    for (const auto& line : state.other) {
+        if (line.size() > 1 && line[0] == "infounpainted")
+            unpainted = line[1] == "1";
+    }
+    EXPECT_FALSE(unpainted) << "part of the information window waits to be painted";
+    HWND infoBox = GetDlgItem(quillon.window(), kInfoBox);
+    const int top = static_cast<int>(SendMessageW(infoBox, LVM_GETTOPINDEX, 0, 0));
+    const int perPage = static_cast<int>(SendMessageW(infoBox, LVM_GETCOUNTPERPAGE, 0, 0));
+    EXPECT_GE(top + perPage, static_cast<int>(state.info.size())) << "the last line is shown";
+    EXPECT_TRUE(SaveWindowPicture(infoBox, "info-box-lines.bmp"));
+}
+
 // Under the Smart level a row of many small files shows only its summary
 // lines; when the run ends the window lists every line and shows the last.
 TEST_F(JobListWindowTest, AfterARestrictedRunTheInformationWindowShowsEveryLine)
