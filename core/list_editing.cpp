@@ -27,20 +27,20 @@ bool RemoveRow(JobList& list, int index)
     return true;
 }
 
-// Removes the rows the test picks, walking from the first; returns whether
-// any went and none is left.
+// Removes the rows the test picks, walking from the first.
 template <typename Picks>
-bool RemoveRowsWhere(JobList& list, Picks picks)
+RowsChanged RemoveRowsWhere(JobList& list, Picks picks)
 {
-    bool removed = false;
+    RowsChanged changed;
     for (int i = 0; i < list.rowCount();) {
         if (picks(*list.rowAt(i)) && RemoveRow(list, i))
-            removed = true;
+            ++changed.removed;
         else
             ++i;
     }
     list.view().selectionChanged();
-    return removed && list.rowCount() == 0;
+    changed.emptied = changed.removed > 0 && list.rowCount() == 0;
+    return changed;
 }
 
 void ResetRowOfList(JobList& list, int index)
@@ -94,37 +94,46 @@ void DeselectAll(JobList& list)
     list.view().selectionChanged();
 }
 
-bool RemoveSelected(JobList& list)
+RowsChanged RemoveSelected(JobList& list)
 {
     return RemoveRowsWhere(list, [](const CListItem& row) { return row.selected; });
 }
 
-bool RemoveEveryRow(JobList& list)
+RowsChanged RemoveEveryRow(JobList& list)
 {
-    const bool any = list.rowCount() > 0;
-    while (RemoveRow(list, 0)) {
-    }
+    RowsChanged changed;
+    while (RemoveRow(list, 0))
+        ++changed.removed;
     list.view().selectionChanged();
-    return any && list.rowCount() == 0;
+    changed.emptied = changed.removed > 0 && list.rowCount() == 0;
+    return changed;
 }
 
-bool RemoveSuccessful(JobList& list)
+RowsChanged RemoveSuccessful(JobList& list)
 {
     return RemoveRowsWhere(list, [](const CListItem& row) { return row.state == StateAllOk; });
 }
 
-void ResetSelected(JobList& list)
+RowsChanged ResetSelected(JobList& list)
 {
+    RowsChanged changed;
     for (int i = list.currentRow() + 1; i < list.rowCount(); ++i) {
-        if (list.rowAt(i)->selected)
+        if (list.rowAt(i)->selected) {
             ResetRowOfList(list, i);
+            ++changed.reset;
+        }
     }
+    return changed;
 }
 
-void ResetEveryRow(JobList& list)
+RowsChanged ResetEveryRow(JobList& list)
 {
-    for (int i = 0; i < list.rowCount(); ++i)
+    RowsChanged changed;
+    for (int i = 0; i < list.rowCount(); ++i) {
         ResetRowOfList(list, i);
+        ++changed.reset;
+    }
+    return changed;
 }
 
 void SkipSelected(JobList& list)
@@ -141,10 +150,11 @@ void SkipSelected(JobList& list)
     list.view().setRedraw(true);
 }
 
-void SetPresetOnSelection(JobList& list, int presetIndex)
+RowsChanged SetPresetOnSelection(JobList& list, int presetIndex)
 {
+    RowsChanged changed;
     if (!settings::PresetAt(list.settings().presets, presetIndex))
-        return;
+        return changed;
     for (int i = list.currentRow() + 1; i < list.rowCount(); ++i) {
         CListItem& row = *list.rowAt(i);
         if (!row.selected)
@@ -152,7 +162,9 @@ void SetPresetOnSelection(JobList& list, int presetIndex)
         row.ResetRow();
         row.presetIndex = presetIndex;
         list.view().redrawRow(i);
+        ++changed.reset;
     }
+    return changed;
 }
 
 // Like every list command during a run, it leaves the rows the driver has

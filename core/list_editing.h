@@ -15,18 +15,26 @@ struct SettingsRecord;
 void SelectAll(JobList& list);
 void DeselectAll(JobList& list);
 
-// These return true when they left the list empty: the caller clears the
-// information window.
-bool RemoveSelected(JobList& list);
-bool RemoveEveryRow(JobList& list);
-bool RemoveSuccessful(JobList& list);
+// What an edit did to the rows. A list left empty clears the information
+// window; the rows removed or reset decide the taskbar badge.
+struct RowsChanged {
+    int removed = 0;
+    int reset = 0;
+    bool emptied = false;
 
-void ResetSelected(JobList& list);
-void ResetEveryRow(JobList& list);
+    bool operator==(const RowsChanged&) const = default;
+};
+
+RowsChanged RemoveSelected(JobList& list);
+RowsChanged RemoveEveryRow(JobList& list);
+RowsChanged RemoveSuccessful(JobList& list);
+
+RowsChanged ResetSelected(JobList& list);
+RowsChanged ResetEveryRow(JobList& list);
 // Skipped rows are passed over by the driver until they are reset.
 void SkipSelected(JobList& list);
 // Nothing unless the index names a preset; the rows are reset with it.
-void SetPresetOnSelection(JobList& list, int presetIndex);
+RowsChanged SetPresetOnSelection(JobList& list, int presetIndex);
 void ClearRowPreset(JobList& list, int index);
 
 // A block of selected rows moves as a whole; one at an end stays there.

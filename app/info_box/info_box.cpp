@@ -64,6 +64,10 @@ void InfoBox::refresh()
     if (count > 0)
         ListView_EnsureVisible(list_, count - 1, FALSE);
     InvalidateRect(list_, nullptr, FALSE);
+    // Painted now: lines written one after another on the window thread (a
+    // cleanup, say) scroll the list before it gets back to its messages, and
+    // each scroll would move the pixels of a row not yet painted.
+    UpdateWindow(list_);
 }
 
 void InfoBox::showAll()
@@ -78,6 +82,7 @@ void InfoBox::clear()
     widen_ = false;
     ListView_SetItemCountEx(list_, 0, 0);
     ListView_SetColumnWidth(list_, 0, GetSystemMetrics(SM_CXVSCROLL) + 8);
+    UpdateWindow(list_);
 }
 
 bool InfoBox::onNotify(const NMHDR& header)

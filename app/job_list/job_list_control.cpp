@@ -2,6 +2,8 @@
 
 #include "core/display/cell_tips.h"
 #include "core/display/column_fitting.h"
+#include "core/display/header_press.h"
+#include "core/display/status_images.h"
 #include "core/driver/row_progress.h"
 #include "core/job_list.h"
 #include "core/list_editing.h"
@@ -16,10 +18,6 @@ namespace quillon::app {
 
 namespace {
 
-// The status image list, by index: the icon resources of the pictures.
-constexpr int kStatusImages[] = {350, 151, 152, 150, 355, 163, 182, 179, 180, 181, 164, 165, 169,
-                                 170, 172, 174, 175, 176, 177, 178, 272, 321, 293, 162, 383, 386,
-                                 308, 387, 498, 500, 502, 501, 503, 535, 171, 167, 168, 166};
 constexpr int kPictureSize = 16;
 constexpr int kDragCursor = 134;
 // Timers of the list window: the four auto-scroll zones, then the tip's time.
@@ -36,7 +34,7 @@ COLORREF ToColorRef(const Rgb& colour)
 HIMAGELIST LoadStatusImages()
 {
     HIMAGELIST images = ImageList_Create(kPictureSize, kPictureSize, ILC_COLOR32 | ILC_MASK, 40, 4);
-    for (int id : kStatusImages) {
+    for (int id : kStatusImageIcons) {
         HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON,
                                                    kPictureSize, kPictureSize, LR_DEFAULTCOLOR));
         ImageList_AddIcon(images, icon);
@@ -106,9 +104,6 @@ void JobListControl::attach(HWND list, JobList& rows, const ProgressColours& col
     dragCursor_ = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDragCursor));
     ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     ListView_SetImageList(list_, statusImages_, LVSIL_SMALL);
-    RECT client{};
-    GetClientRect(list_, &client);
-    zones_ = AutoScrollZones(client.left, client.top, client.right, client.bottom);
     cellTip_.create(list_, kTipMaxWidth);
     SetWindowSubclass(list_, listProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
     SetWindowSubclass(ListView_GetHeader(list_), headerProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -489,6 +484,12 @@ std::optional<LRESULT> JobListControl::onListMessage(UINT message, WPARAM wParam
             return std::nullopt;
         dragRelease(point);
         return 0;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse (a message box, another program):
+        // the drag ends here, and no later release drops the rows.
+        if (dragging_ && reinterpret_cast<HWND>(lParam) != list_)
+            cancelDrag();
+        return std::nullopt;
     case WM_MOUSEHOVER:
         if (!dragging_)
             showTipAt(point);
@@ -528,17 +529,21 @@ std::optional<LRESULT> JobListControl::onHeaderMessage(UINT message, LPARAM lPar
 {
     if (message != WM_LBUTTONDOWN && message != WM_LBUTTONDBLCLK)
         return std::nullopt;
-    HDHITTESTINFO hit{};
-    hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    SendMessageW(headerBoxes_.header(), HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-    // Near a divider a double click fits the column instead.
-    if ((hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)) != 0)
-        return std::nullopt;
-    const int column = headerBoxes_.boxAt(hit.pt);
-    if (column < 0)
-        return std::nullopt;
-    onHeaderBox(column);
-    return 0;
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    std::vector<int> dividers;
+    for (int column = 0; column < static_cast<int>(roles_.size()); ++column) {
+        RECT item{};
+        Header_GetItemRect(headerBoxes_.header(), column, &item);
+        dividers.push_back(item.right);
+    }
+    const HeaderPress press =
+        HeaderPressAt(point.x, message == WM_LBUTTONDBLCLK, headerBoxes_.boxAt(point), dividers);
+    switch (press.kind) {
+    case HeaderPress::Kind::ToggleBox: onHeaderBox(press.column); return 0;
+    case HeaderPress::Kind::FitColumn: fitColumn(press.column); return 0;
+    case HeaderPress::Kind::Normal: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::optional<LRESULT> JobListControl::onHeaderNotify(const NMHEADERW& notify)
@@ -613,9 +618,15 @@ void JobListControl::onHeaderBox(int column)
 void JobListControl::clickHeaderBox(int column)
 {
     const RECT box = headerBoxes_.boxRect(column);
-    const POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-    SendMessageW(headerBoxes_.header(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
-    SendMessageW(headerBoxes_.header(), WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+    pressHeaderBox(column, (box.right - box.left) / 2, false);
+}
+
+void JobListControl::pressHeaderBox(int column, int fromLeft, bool doubleClick)
+{
+    const RECT box = headerBoxes_.boxRect(column);
+    const LPARAM at = MAKELPARAM(box.left + fromLeft, (box.top + box.bottom) / 2);
+    SendMessageW(headerBoxes_.header(), doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(headerBoxes_.header(), WM_LBUTTONUP, 0, at);
 }
 
 void JobListControl::beginDrag(int row)
@@ -623,6 +634,10 @@ void JobListControl::beginDrag(int row)
     if (!rows_->idle() || !rows_->rowAt(row))
         return;
     cellTip_.hide();
+    // The list's size now, after the saved placement and any resizing.
+    RECT client{};
+    GetClientRect(list_, &client);
+    zones_ = AutoScrollZones(client.left, client.top, client.right, client.bottom);
     dragStart_ = row;
     dragging_ = true;
     hover_ = -1;
@@ -648,9 +663,11 @@ void JobListControl::dragMove(POINT point)
         return;
     if (rows_->rowCount() > ListView_GetCountPerPage(list_)) {
         lastPoint_ = point;
-        if (const std::optional<int> zone = ZoneAt(zones_, point.x, point.y))
+        if (const std::optional<int> zone = ZoneAt(zones_, point.x, point.y)) {
             SetTimer(list_, kFirstZoneTimer + static_cast<UINT_PTR>(*zone),
                      static_cast<UINT>(zones_[static_cast<std::size_t>(*zone)].intervalMs), nullptr);
+            zoneTimers_ |= 1u << *zone;
+        }
     }
     POINT screen = point;
     ClientToScreen(list_, &screen);
@@ -676,16 +693,26 @@ void JobListControl::dragMove(POINT point)
 void JobListControl::dragTick(int zone)
 {
     const AutoScrollZone& band = zones_[static_cast<std::size_t>(zone)];
-    if (dragging_ && rows_->idle() && ZoneAt(zones_, lastPoint_.x, lastPoint_.y) == zone)
+    if (dragging_ && rows_->idle() && ZoneAt(zones_, lastPoint_.x, lastPoint_.y) == zone) {
         ListView_Scroll(list_, 0, band.step);
-    else
+    } else {
         KillTimer(list_, kFirstZoneTimer + static_cast<UINT_PTR>(zone));
+        zoneTimers_ &= ~(1u << zone);
+    }
 }
 
 void JobListControl::stopZoneTimers()
 {
     for (UINT_PTR zone = 0; zone < zones_.size(); ++zone)
         KillTimer(list_, kFirstZoneTimer + zone);
+    zoneTimers_ = 0;
+}
+
+void JobListControl::cancelDrag()
+{
+    dragging_ = false;
+    stopZoneTimers();
+    setHover(-1);
 }
 
 void JobListControl::dragRelease(POINT point)
@@ -701,6 +728,16 @@ void JobListControl::dragRelease(POINT point)
     else
         setHover(-1);
     hover_ = -1;
+}
+
+void JobListControl::startDrag(int row)
+{
+    beginDrag(row);
+}
+
+void JobListControl::moveDragPointer(POINT client)
+{
+    SendMessageW(list_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
 }
 
 void JobListControl::dragRows(int from, int onto)

@@ -60,7 +60,17 @@ public:
     // below the rows), the pointer resting on a cell.
     void clickCellPicture(int row, int column);
     void clickHeaderBox(int column);
+    // A press `fromLeft` pixels into a column's header box, single or double.
+    void pressHeaderBox(int column, int fromLeft, bool doubleClick);
     void dragRows(int from, int onto);
+    // A drag begun on a row and the pointer moved to a point of the list's
+    // client area (beyond it too), the button still down.
+    void startDrag(int row);
+    void moveDragPointer(POINT client);
+    bool dragging() const { return dragging_; }
+    int dragHover() const { return hover_; }
+    // The auto-scroll zones whose timer runs, one bit per zone.
+    unsigned zoneTimers() const { return zoneTimers_; }
     void restOnCell(int row, int column);
     // A column's divider dragged to a width, or double-clicked.
     void dragDivider(int column, int width);
@@ -99,6 +109,8 @@ private:
     void dragRelease(POINT point);
     void dragTick(int zone);
     void stopZoneTimers();
+    // The drag ends without a drop.
+    void cancelDrag();
     void setHover(int row);
 
     void trackPointer(POINT point);
@@ -120,6 +132,7 @@ private:
     int dragStart_ = -1;
     int hover_ = -1;
     POINT lastPoint_{};
+    unsigned zoneTimers_ = 0;
     HCURSOR dragCursor_ = nullptr;
 
     // The cell under the pointer and whether it is on the cell's picture.

@@ -13,7 +13,7 @@
 #include "app/win/message_box.h"
 #include "app/win/saved_placement.h"
 #include "core/add_items.h"
-#include "core/list_editing.h"
+#include "core/list_commands.h"
 #include "core/path_names.h"
 #include "core/run_list/file_manager.h"
 #include "core/window_keys.h"
@@ -152,7 +152,8 @@ bool MainWindow::onInit()
                                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
 
     jobList_.attach(item(IDC_JOB_LIST), list_, driver_.progressColours(), settings_);
-    menus_.attach(hwnd_, item(IDC_JOB_LIST), [this] { infoBox_.clear(); }, [this] { afterListEdit(); });
+    menus_.attach(hwnd_, item(IDC_JOB_LIST), [this] { infoBox_.clear(); },
+                  [this](const RowsChanged& changed) { afterListEdit(changed); });
     reports_.create();
     menus_.attachReports(reports_);
     tray_.attach(hwnd_, jobList_.statusImages(),
@@ -390,6 +391,7 @@ void MainWindow::applyOptions()
 {
     tooltips_.activate(settings_.ShowTooltips != 0);
     jobList_.activateHeaderTips(settings_.ShowTooltips != 0);
+    reports_.activateTooltips(settings_.ShowTooltips != 0);
     tray_.icon().setMinimizeToTray(settings_.MinimizeToTray != 0);
 }
 
@@ -412,19 +414,13 @@ bool MainWindow::onCommand(int id, int code, HWND)
         return true;
     case IDC_RESET:
         if (list_.idle()) {
-            if (settings_.ResetAll)
-                ResetEveryRow(list_);
-            else
-                ResetSelected(list_);
+            afterListEdit(RunListCommand(ListCommand::ResetButton, list_));
             InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
-            afterListEdit();
         }
         return true;
     case IDC_REMOVE:
-        if (list_.idle() && (settings_.RemoveAll ? RemoveEveryRow(list_) : RemoveSelected(list_))) {
-            infoBox_.clear();
-            afterListEdit();
-        }
+        if (list_.idle())
+            afterListEdit(RunListCommand(ListCommand::RemoveButton, list_));
         return true;
     case IDC_FOLDER_OPTIONS: showFolderOptions(); return true;
     case IDC_PRESETS: showPresetManager(); return true;
@@ -537,18 +533,13 @@ bool MainWindow::onKey(int virtualKey, bool control)
         if (list_.idle())
             exitRoutine();
         return true;
-    case KeyCommand::RemoveSelected:
-        if (RemoveSelected(list_))
-            infoBox_.clear();
-        afterListEdit();
-        return true;
+    case KeyCommand::RemoveSelected: afterListEdit(RunListCommand(ListCommand::DeleteKey, list_)); return true;
     case KeyCommand::SelectAll:
         SelectAll(list_);
         SetFocus(jobList_.hwnd());
         return true;
     case KeyCommand::ResetSelected:
-        ResetSelected(list_);
-        afterListEdit();
+        afterListEdit(RunListCommand(ListCommand::ResetKey, list_));
         InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
         return true;
     case KeyCommand::SkipSelected:
@@ -573,12 +564,15 @@ bool MainWindow::onKey(int virtualKey, bool control)
     return false;
 }
 
-// Rows changed: while idle the last run's result no longer applies; during a
-// run the badge counts the rows still waiting.
-void MainWindow::afterListEdit()
+// Rows changed: the tray tip sums them up again, and the badge follows the
+// rows actually removed or reset.
+void MainWindow::afterListEdit(const RowsChanged& changed)
 {
+    if (changed.emptied)
+        infoBox_.clear();
     host_.updateTraySummary();
-    host_.setTaskbarOverlay(list_.idle() ? TaskbarOverlay::Clear : TaskbarOverlay::PendingCount);
+    if (const std::optional<TaskbarOverlay> overlay = OverlayAfterEdit(changed, list_.idle()))
+        host_.setTaskbarOverlay(*overlay);
 }
 
 void MainWindow::animateIcon()

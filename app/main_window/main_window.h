@@ -106,7 +106,7 @@ private:
     void takeUpCommand();
     bool onCopyData(const COPYDATASTRUCT& data);
     bool preTranslate(MSG& message);
-    void afterListEdit();
+    void afterListEdit(const RowsChanged& changed);
     void animateIcon();
     void exitRoutine();
     void saveSettings();

@@ -5,6 +5,7 @@
 #include "app/update/update_check.h"
 #include "app/presets/preset_manager_dialog.h"
 #include "app/main_window/test_dialogs.h"
+#include "app/res/resource.h"
 #include "app/win/message_box.h"
 #include "app/win/web_access.h"
 #include "core/add_items.h"
@@ -74,6 +75,11 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
         if (CPresetsDlg* manager = window_.presetManager())
             manager->selectLine(std::stoi(argument));
     } else if (handleListCommand(verb, Numbers(argument))) {
+    } else if (verb == "infolines") {
+        // Written one after another on the window thread, as a cleanup writes them.
+        for (int line = 1; line <= std::stoi(argument); ++line)
+            window_.driver().AddInfoLine("?Info?", "Line " + std::to_string(line) + " of a burst", 209, false);
+        infoLeftUnpainted_ = GetUpdateRect(window_.item(IDC_INFO_BOX), nullptr, FALSE) != FALSE;
     } else if (verb == "checkupdate") {
         window_.updateCheck().postCheckNow();
     } else if (verb == "syscommand") {
@@ -107,7 +113,7 @@ void TestControl::writeOpenMenus(std::ostream& out) const
     }
 }
 
-// Per big report: "report", which, shown, filter, window; then one
+// Per big report: "report", which, shown, filter, window, tooltips on; then one
 // "reportline" per line: which, picture, text.
 void TestControl::writeReports(std::ostream& out) const
 {
@@ -115,8 +121,9 @@ void TestControl::writeReports(std::ostream& out) const
     const std::pair<const char*, const BigReport*> windows[] = {{"error", &reports.errorReport()},
                                                                 {"cleanup", &reports.cleanupReport()}};
     for (const auto& [which, report] : windows) {
+        const bool tooltips = report == &reports.cleanupReport() && reports.cleanupReport().tooltipsActive();
         out << "report\t" << which << '\t' << (report->shown() ? 1 : 0) << '\t' << report->filter() << '\t'
-            << reinterpret_cast<std::uintptr_t>(report->hwnd()) << '\n';
+            << reinterpret_cast<std::uintptr_t>(report->hwnd()) << '\t' << (tooltips ? 1 : 0) << '\n';
         for (const auto& [picture, text] : report->listedLines())
             out << "reportline\t" << which << '\t' << picture << '\t' << Field(text) << '\n';
     }
@@ -136,7 +143,10 @@ void TestControl::writePresetManager(std::ostream& out) const
 
 // The job list's mouse and keys: "key <virtual key> [1 with Ctrl]",
 // "select <row>,<row>…", "click <row> <column>" on a check-box picture,
-// "headerclick <column>", "drag <row> <onto row, -1 below>", "tip <row> <column>",
+// "headerclick <column>", "headerpress <column> <pixels from the box's left> <1 double>",
+// "drag <row> <onto row, -1 below>", "dragbegin <row>" and "dragmove <x> <y>" (a drag
+// left under way), "takemouse" (the main window takes the mouse, as a message box
+// or another program does), "tip <row> <column>",
 // "width <column> <pixels>" and "divider <column>" (a double click on its divider).
 bool TestControl::handleListCommand(const std::string& verb, const std::vector<int>& numbers)
 {
@@ -150,8 +160,16 @@ bool TestControl::handleListCommand(const std::string& verb, const std::vector<i
         list.clickCellPicture(at(0), at(1));
     else if (verb == "headerclick")
         list.clickHeaderBox(at(0));
+    else if (verb == "headerpress")
+        list.pressHeaderBox(at(0), at(1), at(2) == 1);
     else if (verb == "drag")
         list.dragRows(at(0), at(1));
+    else if (verb == "dragbegin")
+        list.startDrag(at(0));
+    else if (verb == "dragmove")
+        list.moveDragPointer(POINT{at(0), at(1)});
+    else if (verb == "takemouse")
+        SetCapture(window_.hwnd());
     else if (verb == "tip")
         list.restOnCell(at(0), at(1));
     else if (verb == "width")
@@ -182,10 +200,14 @@ void TestControl::writeState() const
         const std::optional<InfoBoxRad> line = lines.line(i, false);
         out << "info\t" << line->kind << '\t' << Field(line->text) << '\n';
     }
+    out << "infounpainted\t" << (infoLeftUnpainted_ ? 1 : 0) << '\n';
     writeOpenMenus(out);
     writeReports(out);
     writePresetManager(out);
     out << "header\t" << list.settings().TestForAll << '\t' << list.settings().CleanupForAll << '\n';
+    const JobListControl& control = window_.jobListControl();
+    out << "drag\t" << (control.dragging() ? 1 : 0) << '\t' << control.dragHover() << '\t' << control.zoneTimers()
+        << '\t' << ListView_GetTopIndex(control.hwnd()) << '\n';
     out << "tip\t" << Field(window_.jobListControl().shownTip()) << '\n';
     out << "columns";
     for (int width : window_.jobListControl().columnWidths())

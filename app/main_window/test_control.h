@@ -28,7 +28,8 @@ public:
     // "answer yes|no", "holdcheck" / "releasecheck" (the end of a release
     // check waits / goes on), "checkupdate" (the manual update check, posted),
     // "syscommand <id>" (posted), "presetselect <line>", "post <id>" (a click
-    // that returns at once) and "close" act on the window; the "dlg" commands
+    // that returns at once), "infolines <count>" (information lines written
+    // one after another on the window thread) and "close" act on the window; the "dlg" commands
     // on its open dialogs. Web addresses go to QUILLON_TEST_WEB_SITE, and are
     // recorded, not opened.
     bool handle(const COPYDATASTRUCT& data);
@@ -43,6 +44,8 @@ private:
 
     MainWindow& window_;
     std::string stateFile_;
+    // After "infolines": whether part of the information window was left unpainted.
+    bool infoLeftUnpainted_ = false;
 };
 
 }

@@ -16,12 +16,13 @@ namespace quillon::app {
 
 namespace {
 
-// A right press outside an open menu is made again on the window of ours
-// beneath it, as a click that arrives after the menu has gone.
+// A right press outside an open menu is made again on the window beneath
+// it, ours or another program's, as a click that arrives after the menu has
+// gone.
 void PressAgain(POINT screen)
 {
     HWND under = WindowFromPoint(screen);
-    if (!under || GetWindowThreadProcessId(under, nullptr) != GetCurrentThreadId())
+    if (!under)
         return;
     POINT client = screen;
     ScreenToClient(under, &client);
@@ -33,7 +34,7 @@ void PressAgain(POINT screen)
 }
 
 void ListMenus::attach(HWND owner, HWND listWindow, std::function<void()> clearInfo,
-    std::function<void()> rowsChanged)
+                       std::function<void(const RowsChanged&)> rowsChanged)
 {
     owner_ = owner;
     listWindow_ = listWindow;
@@ -100,9 +101,9 @@ void ListMenus::show(const menus::MenuModel& model, POINT screen)
     const int value = windows.top().open(screen);
     open_ = nullptr;
     const menus::RCM_Item& chosen = model.itemFor(value);
-    menus::CarryOut(chosen, list_, settings_, *this);
+    const RowsChanged changed = menus::CarryOut(chosen, list_, settings_, *this);
     if (menus::ChangesRows(chosen) && rowsChanged_)
-        rowsChanged_();
+        rowsChanged_(changed);
     if (chosen.action == menus::action::kSelectAll)
         SetFocus(listWindow_);
     InvalidateRect(listWindow_, nullptr, FALSE);

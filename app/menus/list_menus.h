@@ -25,8 +25,10 @@ public:
     ListMenus(JobList& list, settings::SettingsRecord& settings) : list_(list), settings_(settings) {}
 
     // `clearInfo` empties the information window when the last rows go;
-    // `rowsChanged` follows every entry that changed rows.
-    void attach(HWND owner, HWND listWindow, std::function<void()> clearInfo, std::function<void()> rowsChanged);
+    // `rowsChanged` follows every entry that changed rows, with the rows it
+    // removed or reset.
+    void attach(HWND owner, HWND listWindow, std::function<void()> clearInfo,
+                std::function<void(const RowsChanged&)> rowsChanged);
     // Where the row menu's report entries open their reports.
     void attachReports(CReportWindows& reports) { reports_ = &reports; }
 
@@ -62,7 +64,7 @@ private:
     HWND owner_ = nullptr;
     HWND listWindow_ = nullptr;
     std::function<void()> clearInfo_;
-    std::function<void()> rowsChanged_;
+    std::function<void(const RowsChanged&)> rowsChanged_;
     PopupMenu* open_ = nullptr;
     CReportWindows* reports_ = nullptr;
 };

@@ -48,13 +48,10 @@ CCleanupReport::~CCleanupReport()
 {
     if (hwnd_)
         DestroyWindow(hwnd_);
-    if (images_)
-        ImageList_Destroy(images_);
 }
 
-void CCleanupReport::make(HWND owner, bool tooltips, std::function<void()> deleteRemaining)
+void CCleanupReport::make(HWND owner, std::function<void()> deleteRemaining)
 {
-    tooltipsOn_ = tooltips;
     deleteRemaining_ = std::move(deleteRemaining);
     makeWindow(owner, IDD_CLEANUP_REPORT);
 }
@@ -81,8 +78,13 @@ bool CCleanupReport::onInit()
     setButtonPicture(IDC_CLEANUP_CLOSE, 162);
     tooltips_.create(hwnd_, 400, 10000);
     tooltips_.add(item(IDC_DELETE_REMAINING), "Delete remaining files and folders");
-    tooltips_.activate(tooltipsOn_);
     return BigReport::onInit();
+}
+
+void CCleanupReport::activateTooltips(bool on)
+{
+    if (hwnd_)
+        tooltips_.activate(on);
 }
 
 void CCleanupReport::layoutButtons(const RECT& client)
@@ -96,16 +98,16 @@ void CCleanupReport::layoutButtons(const RECT& client)
 void CCleanupReport::fill(const JobList& list, int filter)
 {
     filter_ = filter;
-    // Rebuilt at every fill: one picture per listed file after the three fixed ones.
-    if (images_)
-        ImageList_Destroy(images_);
-    images_ = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 8, 8);
-    AddIcon(images_, ResourceIcon(383), 0);
-    AddIcon(images_, ResourceIcon(387), 0);
-    const int folder = AddIcon(images_, ShellIcon("Folder", FILE_ATTRIBUTE_DIRECTORY), -1);
+    // Rebuilt at every fill: one picture per listed file after the three
+    // fixed ones. The list takes the new one before the old one goes.
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 8, 8);
+    AddIcon(images, ResourceIcon(383), 0);
+    AddIcon(images, ResourceIcon(387), 0);
+    const int folder = AddIcon(images, ShellIcon("Folder", FILE_ATTRIBUTE_DIRECTORY), -1);
     if (folder < 0)
-        AddIcon(images_, ResourceIcon(350), 0);
-    SendMessageW(this->list(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_));
+        AddIcon(images, ResourceIcon(350), 0);
+    SendMessageW(this->list(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+    images_.reset(images);
 
     std::vector<std::pair<std::string, int>> lines;
     std::vector<std::string> measured;
@@ -114,7 +116,7 @@ void CCleanupReport::fill(const JobList& list, int filter)
         if (line.picture == CleanupReportPicture::Folder)
             image = 2;
         else if (line.picture == CleanupReportPicture::FileType)
-            image = AddIcon(images_, ShellIcon(line.file, FILE_ATTRIBUTE_NORMAL), 0);
+            image = AddIcon(images, ShellIcon(line.file, FILE_ATTRIBUTE_NORMAL), 0);
         lines.emplace_back(line.text, image);
         measured.push_back(line.text);
     }

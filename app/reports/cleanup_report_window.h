@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/reports/big_report.h"
+#include "app/win/owned_image_list.h"
 #include "app/win/tooltips.h"
 #include "core/display/big_report_lines.h"
 
@@ -16,9 +17,12 @@ public:
     ~CCleanupReport() override;
 
     // Made on first use; `deleteRemaining` runs for the button.
-    void make(HWND owner, bool tooltips, std::function<void()> deleteRemaining);
+    void make(HWND owner, std::function<void()> deleteRemaining);
     void fill(const JobList& list, int filter);
     void show() { showActivated(); }
+    // The button's tooltip follows ShowTooltips as it is now.
+    void activateTooltips(bool on);
+    bool tooltipsActive() const { return hwnd_ && tooltips_.active(); }
     // Hidden after a short pause, so the emptied list is seen first.
     void hideSoon();
 
@@ -32,9 +36,8 @@ protected:
 private:
     void setButtonPicture(int id, int icon);
 
-    HIMAGELIST images_ = nullptr;
+    OwnedImageList images_;
     Tooltips tooltips_;
-    bool tooltipsOn_ = false;
     std::function<void()> deleteRemaining_;
     // Taken from the template: what the buttons keep to the lower corners.
     POINT deleteFromLowerLeft_{};

@@ -13,8 +13,6 @@ CompactReport::~CompactReport()
 {
     if (hwnd_)
         DestroyWindow(hwnd_);
-    if (images_)
-        ImageList_Destroy(images_);
 }
 
 void CompactReport::showModal(HWND owner)
@@ -55,13 +53,14 @@ bool CompactReport::onInit()
     HWND list = item(look_.listId);
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_DOUBLEBUFFER | LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP | LVS_EX_INFOTIP);
-    images_ = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, static_cast<int>(look_.icons.size()), 0);
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, static_cast<int>(look_.icons.size()), 0);
     for (int id : look_.icons) {
         HICON icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0));
-        ImageList_AddIcon(images_, icon);
+        ImageList_AddIcon(images, icon);
         DestroyIcon(icon);
     }
-    SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_));
+    SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+    images_.reset(images);
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH;
     column.pszText = const_cast<wchar_t*>(look_.column);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/win/dialog.h"
+#include "app/win/owned_image_list.h"
 #include "core/display/report_lines.h"
 
 #include <commctrl.h>
@@ -44,7 +45,7 @@ private:
     Look look_;
     CompactReportLines lines_;
     bool keepPlacement_ = true;
-    HIMAGELIST images_ = nullptr;
+    OwnedImageList images_;
 };
 
 // The errors of a quick extraction (dialog 142).

@@ -12,8 +12,9 @@ public:
     CErrorReport();
     ~CErrorReport() override;
 
-    // Made hidden with the main window.
-    void make(HWND owner);
+    // Made hidden with the main window; its lines show pictures of the
+    // status image list, which the job list owns.
+    void make(HWND owner, HIMAGELIST statusImages);
     void fill(const JobList& list, int filter, const ErrorEntriesOf& entriesOf);
     void show() { showActivated(); }
 
@@ -21,7 +22,7 @@ protected:
     bool onInit() override;
 
 private:
-    HIMAGELIST images_ = nullptr;
+    HIMAGELIST statusImages_ = nullptr;
 };
 
 }

@@ -8,12 +8,12 @@ namespace quillon::app {
 void CReportWindows::create()
 {
     refreshMessage_ = RegisterWindowMessageW(L"Quillon.ErrorReportChanged");
-    errorReport_.make(window_.hwnd());
+    errorReport_.make(window_.hwnd(), window_.jobListControl().statusImages());
 }
 
 void CReportWindows::ShowErrorReport(int row)
 {
-    errorReport_.make(window_.hwnd());
+    errorReport_.make(window_.hwnd(), window_.jobListControl().statusImages());
     const Driver& driver = window_.driver();
     errorReport_.fill(window_.jobList(), row,
                       [&driver](const CListItem& item) { return driver.ErrorEntriesOf(item); });
@@ -26,7 +26,8 @@ void CReportWindows::ShowCleanupReport(int row)
     const JobList& list = window_.jobList();
     if (row == kReportAllRowsOfTheRun && CleanupReportLines(list, row).empty())
         return;
-    cleanupReport_.make(window_.hwnd(), list.settings().ShowTooltips != 0, [this] { deleteRemaining(); });
+    cleanupReport_.make(window_.hwnd(), [this] { deleteRemaining(); });
+    cleanupReport_.activateTooltips(list.settings().ShowTooltips != 0);
     if (row == kReportAllRowsOfTheRun && cleanupReport_.shown())
         return;
     cleanupReport_.fill(list, row);
@@ -44,6 +45,11 @@ void CReportWindows::deleteRemaining()
         window_.tray().taskbar().setOverlay(TaskbarOverlay::Result, list);
     if (CleanupReportLines(list, filter).empty())
         cleanupReport_.hideSoon();
+}
+
+void CReportWindows::activateTooltips(bool on)
+{
+    cleanupReport_.activateTooltips(on);
 }
 
 void CReportWindows::hideBoth()

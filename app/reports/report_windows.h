@@ -27,6 +27,8 @@ public:
     void ShowCleanupReport(int row);
     // A run starts.
     void hideBoth();
+    // ShowTooltips changed.
+    void activateTooltips(bool on);
 
     void requestErrorRefresh();
     // The carried-over refresh; false for other messages.

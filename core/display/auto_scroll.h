@@ -15,8 +15,8 @@ struct AutoScrollZone {
     int intervalMs;
 };
 
-// The four zones of a list whose client rectangle is given, fixed when the
-// list is attached.
+// The four zones of a list whose client rectangle is given, taken when a
+// drag begins.
 std::array<AutoScrollZone, 4> AutoScrollZones(int left, int top, int right, int bottom);
 
 // The zone (0 to 3) the point lies in.

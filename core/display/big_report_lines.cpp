@@ -7,6 +7,17 @@
 
 namespace quillon {
 
+int ErrorReportImage(ErrorReportPicture picture)
+{
+    switch (picture) {
+    case ErrorReportPicture::Error: return 1;
+    case ErrorReportPicture::Continuation: return 24;
+    case ErrorReportPicture::RowHeader: return 28;
+    case ErrorReportPicture::Detail: return 33;
+    }
+    return 1;
+}
+
 bool ReportShowsRow(const CListItem& row, int index, int filter)
 {
     return filter == kReportAllRowsOfTheRun ? row.inRun : index == filter;

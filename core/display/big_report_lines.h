@@ -17,6 +17,9 @@ bool ReportShowsRow(const CListItem& row, int index, int filter);
 
 enum class ErrorReportPicture { Error, Continuation, RowHeader, Detail };
 
+// A line's picture as an index into the status image list.
+int ErrorReportImage(ErrorReportPicture picture);
+
 struct ErrorReportLine {
     std::string text;
     ErrorReportPicture picture = ErrorReportPicture::Error;

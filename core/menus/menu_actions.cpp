@@ -30,63 +30,69 @@ void PrepareForNewTarget(JobList& list, int row)
     ClearRowPreset(list, row);
 }
 
-void ExtractSelectionTo(JobList& list, settings::SettingsRecord& settings, const std::string& folder)
+RowsChanged ExtractSelectionTo(JobList& list, settings::SettingsRecord& settings, const std::string& folder)
 {
+    RowsChanged changed;
     for (int row : PendingSelection(list)) {
+        ++changed.reset;
         PrepareForNewTarget(list, row);
         list.SetExtractTo(row, folder);
         list.rowAt(row)->sameFolder = false;
     }
     settings.OutputToInput = 0;
     settings::AddToHistory(settings.history, folder, [](const std::string& path) { return IsFolder(path); });
+    return changed;
 }
 
-void ExtractSelectionToSameFolder(JobList& list, settings::SettingsRecord& settings)
+RowsChanged ExtractSelectionToSameFolder(JobList& list, settings::SettingsRecord& settings)
 {
+    RowsChanged changed;
     for (int row : PendingSelection(list)) {
+        ++changed.reset;
         PrepareForNewTarget(list, row);
         list.rowAt(row)->sameFolder = true;
         list.view().redrawRow(row);
     }
     settings.OutputToInput = 1;
+    return changed;
 }
 
 }
 
-void CarryOut(const RCM_Item& item, JobList& list, settings::SettingsRecord& settings, MenuActionHost& host)
+RowsChanged CarryOut(const RCM_Item& item, JobList& list, settings::SettingsRecord& settings, MenuActionHost& host)
 {
+    RowsChanged changed;
     switch (item.action) {
-    case action::kSetPreset: SetPresetOnSelection(list, item.parameter); break;
+    case action::kSetPreset: changed = SetPresetOnSelection(list, item.parameter); break;
     case action::kClearPreset:
-        for (int row : PendingSelection(list))
+        for (int row : PendingSelection(list)) {
             PrepareForNewTarget(list, row);
+            ++changed.reset;
+        }
         break;
     case action::kOpenFolder: host.openFolder(item.text); break;
-    case action::kReset: ResetSelected(list); break;
+    case action::kReset: changed = ResetSelected(list); break;
     case action::kSelectAll: SelectAll(list); break;
-    case action::kRemoveSelected:
-        if (RemoveSelected(list))
-            host.listEmptied();
-        break;
+    case action::kRemoveSelected: changed = RemoveSelected(list); break;
     case action::kSkip: SkipSelected(list); break;
-    case action::kSameFolder: ExtractSelectionToSameFolder(list, settings); break;
+    case action::kSameFolder: changed = ExtractSelectionToSameFolder(list, settings); break;
     case action::kBrowse: {
         const std::string start = settings.history.empty() ? std::string() : settings.history.front();
         if (const std::optional<std::string> folder = host.pickFolder(start))
-            ExtractSelectionTo(list, settings, *folder);
+            changed = ExtractSelectionTo(list, settings, *folder);
         break;
     }
-    case action::kHistoryFolder: ExtractSelectionTo(list, settings, item.text); break;
+    case action::kHistoryFolder: changed = ExtractSelectionTo(list, settings, item.text); break;
     case action::kClearHistory: settings::ClearHistory(settings.history); break;
     case action::kRunFile: host.runFile(item.text); break;
     case action::kCleanupReport: host.showCleanupReport(item.parameter); break;
     case action::kErrorReport: host.showErrorReport(item.parameter); break;
-    case action::kRemoveSuccessful:
-        if (RemoveSuccessful(list))
-            host.listEmptied();
-        break;
+    case action::kRemoveSuccessful: changed = RemoveSuccessful(list); break;
     default: break;
     }
+    if (changed.emptied)
+        host.listEmptied();
+    return changed;
 }
 
 bool ChangesRows(const RCM_Item& item)

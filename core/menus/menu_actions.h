@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/list_editing.h"
 #include "core/menus/rcm_item.h"
 #include "settings/settings_record.h"
 
@@ -29,7 +30,8 @@ public:
 // Carries out a chosen entry of the extract-to or the row menu. The folder
 // choices act on the selected pending rows, which is every selected row
 // while the list is idle. `settings` is the record the list reads.
-void CarryOut(const RCM_Item& item, JobList& list, settings::SettingsRecord& settings, MenuActionHost& host);
+// Returns the rows it removed or reset.
+RowsChanged CarryOut(const RCM_Item& item, JobList& list, settings::SettingsRecord& settings, MenuActionHost& host);
 
 // Whether the entry changes rows (their state, preset, target or number), after
 // which the tray summary and the taskbar badge are brought up to date.

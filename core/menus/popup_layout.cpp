@@ -43,8 +43,9 @@ Point PlacePopup(Point at, int width, int height, const Area& workArea)
 
 int ItemAt(const PopupLayout& layout, Point point)
 {
-    if (point.x <= popup::kEdge || point.y <= popup::kEdge || point.x >= layout.width - popup::kEdge ||
-        point.y >= layout.height - popup::kEdge)
+    // Measured from the edge pixels on all four sides: 0 and width - 1 (height - 1).
+    if (point.x <= popup::kEdge || point.y <= popup::kEdge || point.x >= layout.width - 1 - popup::kEdge ||
+        point.y >= layout.height - 1 - popup::kEdge)
         return -1;
     for (std::size_t i = 0; i < layout.items.size(); ++i) {
         const PopupItem& item = layout.items[i];

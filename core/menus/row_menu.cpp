@@ -92,8 +92,7 @@ void AddSingleRowEntries(MenuModel& model, JobList& list, int index)
             if (IsFile(file))
                 model.addCommand(run.submenu, NameOf(file), MenuIcon::FileType(file), {action::kRunFile, -1, -1, file});
         }
-        if (!run.submenu.empty())
-            model.entries.push_back(std::move(run));
+        model.entries.push_back(std::move(run));
     }
 }
 

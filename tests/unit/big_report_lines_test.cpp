@@ -2,6 +2,7 @@
 // the pictures of the lines, and when the cleanup report has nothing left.
 #include "core/cleanup/cleanup_entries.h"
 #include "core/display/big_report_lines.h"
+#include "core/display/status_images.h"
 #include "job_list_fixture.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,25 @@ TEST_F(ReportRows, ErrorReportReadsEntriesThroughTheGivenReader)
     });
     EXPECT_EQ(report.lines, (std::vector<ErrorReportLine>{{" Extraction failed in: Movie.A", Pic::RowHeader},
                                                           {" fresh", Pic::Error}}));
+}
+
+TEST(ErrorReportImages, EachLineKindShowsItsStatusPicture)
+{
+    struct Case {
+        Pic picture;
+        int image;
+        int icon;
+    } cases[] = {
+        {Pic::Error, 1, 151},
+        {Pic::Continuation, 24, 383},
+        {Pic::RowHeader, 28, 498},
+        {Pic::Detail, 33, 535},
+    };
+    for (const Case& c : cases) {
+        const int image = ErrorReportImage(c.picture);
+        EXPECT_EQ(image, c.image) << static_cast<int>(c.picture);
+        EXPECT_EQ(kStatusImageIcons.at(static_cast<std::size_t>(image)), c.icon) << static_cast<int>(c.picture);
+    }
 }
 
 using CPic = CleanupReportPicture;

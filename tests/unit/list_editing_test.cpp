@@ -34,7 +34,7 @@ TEST_F(ListEditing, RemoveSelectedTakesOnlyPendingSelectedRows)
     for (int i : {0, 2, 3})
         f.list.rowAt(i)->selected = true;
     f.list.setCurrentRow(2);
-    EXPECT_FALSE(RemoveSelected(f.list));
+    EXPECT_FALSE(RemoveSelected(f.list).emptied);
     EXPECT_EQ(names(), (std::vector<std::string>{"row0", "row1", "row2", "row4"}));
     EXPECT_TRUE(f.list.rowAt(0)->selected);
     EXPECT_EQ(f.view.itemCounts.back(), 4);
@@ -44,18 +44,18 @@ TEST_F(ListEditing, RemovingTheLastRowsTellsTheCallerTheListIsEmpty)
 {
     SelectAll(f.list);
     EXPECT_EQ(f.view.selectionChanges, 1);
-    EXPECT_TRUE(RemoveSelected(f.list));
+    EXPECT_TRUE(RemoveSelected(f.list).emptied);
     EXPECT_EQ(f.list.rowCount(), 0);
-    EXPECT_FALSE(RemoveSelected(f.list)) << "nothing removed from an empty list";
+    EXPECT_FALSE(RemoveSelected(f.list).emptied) << "nothing removed from an empty list";
 }
 
 TEST_F(ListEditing, RemoveEveryRowStopsAtTheRowBeingProcessed)
 {
     f.list.setCurrentRow(0);
-    EXPECT_FALSE(RemoveEveryRow(f.list));
+    EXPECT_FALSE(RemoveEveryRow(f.list).emptied);
     EXPECT_EQ(f.list.rowCount(), 5);
     f.list.setCurrentRow(-1);
-    EXPECT_TRUE(RemoveEveryRow(f.list));
+    EXPECT_TRUE(RemoveEveryRow(f.list).emptied);
     EXPECT_EQ(f.list.rowCount(), 0);
 }
 
@@ -218,7 +218,7 @@ TEST_F(ListEditing, RemoveSuccessfulTakesPendingAllOkRowsOnly)
         f.list.rowAt(i)->state = StateAllOk;
     f.list.rowAt(3)->state = StateFailed;
     f.list.setCurrentRow(1);
-    EXPECT_FALSE(RemoveSuccessful(f.list));
+    EXPECT_FALSE(RemoveSuccessful(f.list).emptied);
     EXPECT_EQ(names(), Rows({0, 1, 3}));
 }
 

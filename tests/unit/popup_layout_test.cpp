@@ -67,11 +67,13 @@ TEST(PopupLayout, OnlySelectableItemsMoreThanTwoPixelsInsideAreHovered)
         {{50, 25}, 2},    // first row of "Browse..."
         {{50, 41}, 2},    // its last row
         {{50, 42}, 3},
-        {{2, 30}, -1},    // too close to the left edge
+        {{2, 30}, -1},    // two pixels from the left edge pixel 0
         {{3, 30}, 2},
-        {{189, 30}, 2},
-        {{190, 30}, -1},  // too close to the right edge
+        {{188, 30}, 2},
+        {{189, 30}, -1},  // two pixels from the right edge pixel 191
         {{50, 100}, 7},   // a grey item can be hovered
+        {{50, 113}, 7},
+        {{50, 114}, -1},  // two pixels from the bottom edge pixel 116
         {{50, 400}, -1},  // below the menu
     };
     for (const Case& c : cases)

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Reset", "Select all", "Remove"}},
         RowMenuCase{"CleanupFailedRowWithoutRunFiles", 2, {0}, -1, {{0, StateCleanupFailed}},
                     {"Extract To", "Set Preset", "Show cleanup report", "Open source folder", "Open target folder",
-                     "Reset", "Select all", "Remove"}},
+                     "Run...", "Reset", "Select all", "Remove"}},
         RowMenuCase{"NothingSelectedWithAnAllOkRow", 3, {}, -1, {{2, StateAllOk}},
                     {"Remove successful", "Select all"}},
         RowMenuCase{"AllOkRowWhileRunning", 3, {}, 0, {{2, StateAllOk}}, {"Select all"}},
@@ -152,7 +152,10 @@ TEST(RowMenu, RunListsTheRowsRunFilesThatStillExist)
     EXPECT_EQ(test::EntryNamed(RowMenu(f.list, {}).entries, "Run..."), nullptr) << "a test runs nothing";
     row.testOnly = false;
     row.runFiles = {f.folder("deleted.mp4")};
-    EXPECT_EQ(test::EntryNamed(RowMenu(f.list, {}).entries, "Run..."), nullptr) << "no file left to run";
+    menu = RowMenu(f.list, {});
+    run = test::EntryNamed(menu.entries, "Run...");
+    ASSERT_NE(run, nullptr) << "shown whenever the row may run its files";
+    EXPECT_TRUE(run->submenu.empty()) << "no file left to run";
 }
 
 TEST(RowMenu, SetPresetOffersUsablePresetsAndRemoveWhenARowHasOne)

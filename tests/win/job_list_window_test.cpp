@@ -167,6 +167,87 @@ TEST_F(JobListWindowTest, HeaderBoxTogglesEveryWaitingRowAndACellBoxLeavesTheSel
     EXPECT_EQ(state.rows[1][kCleanup], "0");
 }
 
+// The box's first pixels lie where the header also starts dragging the
+// divider left of it: a single press there still toggles the box, and only a
+// double click so near the divider fits the column left of it.
+TEST_F(JobListWindowTest, HeaderBoxTogglesAlsoOnThePixelsItSharesWithTheDivider)
+{
+    QuillonSession quillon;
+    ASSERT_NE(quillon.window(), nullptr);
+    drop(quillon, releases({"Lima-GRP", "Mike-GRP"}));
+    const auto testForAll = [](const ProgramState& state) {
+        for (const auto& line : state.other) {
+            if (line.size() > 1 && line[0] == "header")
+                return line[1];
+        }
+        return std::string();
+    };
+    ASSERT_EQ(testForAll(quillon.state()), "0");
+
+    ASSERT_TRUE(quillon.send("headerpress " + std::to_string(kTestColumn) + " 0 0"));
+    ProgramState state = quillon.state();
+    EXPECT_EQ(testForAll(state), "1") << "a press on the box's first pixel";
+    EXPECT_EQ(state.rows[0][kTestOnly], "1");
+
+    ASSERT_TRUE(quillon.send("width 1 90"));
+    ASSERT_TRUE(quillon.send("headerpress " + std::to_string(kTestColumn) + " 1 1"));
+    state = quillon.state();
+    EXPECT_EQ(testForAll(state), "1") << "a double click beside the divider does not toggle";
+    EXPECT_LT(state.columns.at(1), 90) << "it fits the column left of the divider";
+
+    ASSERT_TRUE(quillon.send("headerpress " + std::to_string(kTestColumn) + " 8 1"));
+    EXPECT_EQ(testForAll(quillon.state()), "0") << "a double click in the box away from the divider toggles";
+}
+
+// The list is taller than its template once the window has grown: a drag
+// just below it still scrolls. Another window taking the mouse ends the
+// drag: the scrolling stops, and a later release drops nothing.
+TEST_F(JobListWindowTest, DragScrollsByTheListsSizeNowAndEndsWhenTheMouseIsTaken)
+{
+    QuillonSession quillon;
+    ASSERT_NE(quillon.window(), nullptr);
+    std::vector<std::string> names;
+    for (char letter = 'A'; letter <= 'X'; ++letter)
+        names.push_back(std::string("Row.") + letter + "-GRP");
+    drop(quillon, releases(names));
+    ASSERT_EQ(quillon.state().rows.size(), names.size());
+    const std::vector<std::string> before = order(quillon.state());
+
+    RECT frame{};
+    GetWindowRect(quillon.window(), &frame);
+    SetWindowPos(quillon.window(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + 160,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    HWND list = GetDlgItem(quillon.window(), 1000);
+    RECT client{};
+    GetClientRect(list, &client);
+    ASSERT_GT(client.bottom, 0);
+    ASSERT_LT(static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0)), static_cast<int>(names.size()))
+        << "the rows must not all fit";
+
+    ASSERT_TRUE(quillon.send("select 0"));
+    ASSERT_TRUE(quillon.send("dragbegin 0"));
+    ASSERT_TRUE(quillon.send("dragmove 40 " + std::to_string(client.bottom + 8)));
+    ProgramState state = quillon.state();
+    EXPECT_TRUE(state.drag.dragging);
+    EXPECT_EQ(state.drag.zoneTimers, 2u) << "the zone just below the list, as it is now";
+    ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.drag.topRow > 0; }, 10000))
+        << "the list did not scroll down";
+
+    ASSERT_TRUE(quillon.send("takemouse"));
+    state = quillon.state();
+    EXPECT_FALSE(state.drag.dragging) << "the drag goes on without the mouse";
+    EXPECT_EQ(state.drag.zoneTimers, 0u) << "the list keeps scrolling";
+    EXPECT_EQ(state.drag.hover, -1);
+
+    const int rowHeight = (client.bottom - 30) / std::max(1, static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0)));
+    const LPARAM onARow = MAKELPARAM(40, client.bottom - rowHeight);
+    SendMessageW(list, WM_LBUTTONUP, 0, onARow);
+    EXPECT_EQ(order(quillon.state()), before) << "a release after the drag ended moved rows";
+    // The next start keeps the size the window had before.
+    SetWindowPos(quillon.window(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+}
+
 TEST_F(JobListWindowTest, TooltipOfANameTooLongForItsColumn)
 {
     QuillonSession quillon;
@@ -226,6 +307,29 @@ TEST_F(JobListWindowTest, YesToTheCloseQuestionAfterTheRunEndedClosesAtOnce)
     EXPECT_NE(state.messages[0].second.find("Are you sure you want to exit?"), std::string::npos);
     ASSERT_TRUE(quillon.send("answer yes"));
     EXPECT_EQ(quillon.waitForExit(10000), 0);
+}
+
+// Lines written one after another on the window thread, as a cleanup
+// writes them, scroll the information window; each is painted at once, so
+// no scroll moves the pixels of a row that was never painted.
+TEST_F(JobListWindowTest, InformationWindowPaintsEachLineAsItScrolls)
+{
+    QuillonSession quillon;
+    ASSERT_NE(quillon.window(), nullptr);
+    ASSERT_TRUE(quillon.send("infolines 40"));
+    const ProgramState state = quillon.state();
+    EXPECT_TRUE(state.hasInfo(209, "Line 40 of a burst"));
+    bool unpainted = true;
+    for (const auto& line : state.other) {
+        if (line.size() > 1 && line[0] == "infounpainted")
+            unpainted = line[1] == "1";
+    }
+    EXPECT_FALSE(unpainted) << "part of the information window waits to be painted";
+    HWND infoBox = GetDlgItem(quillon.window(), kInfoBox);
+    const int top = static_cast<int>(SendMessageW(infoBox, LVM_GETTOPINDEX, 0, 0));
+    const int perPage = static_cast<int>(SendMessageW(infoBox, LVM_GETCOUNTPERPAGE, 0, 0));
+    EXPECT_GE(top + perPage, static_cast<int>(state.info.size())) << "the last line is shown";
+    EXPECT_TRUE(SaveWindowPicture(infoBox, "info-box-lines.bmp"));
 }
 
 // Under the Smart level a row of many small files shows only its summary

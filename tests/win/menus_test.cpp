@@ -278,6 +278,89 @@ TEST_F(MenusTest, RowMenuOnAFailedRowResetsIt)
 }
 
 
+// A window of another program, that counts the right presses it gets.
+class OtherProgramsWindow {
+public:
+    OtherProgramsWindow(POINT at)
+    {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (message == WM_RBUTTONDOWN)
+                ++rightPresses;
+            return DefWindowProcW(window, message, wParam, lParam);
+        };
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"Quillon.Tests.OtherProgram";
+        RegisterClassW(&windowClass);
+        window_ = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"Other program", WS_POPUP | WS_VISIBLE,
+                                  at.x, at.y, 160, 120, nullptr, nullptr, windowClass.hInstance, nullptr);
+        rightPresses = 0;
+    }
+    ~OtherProgramsWindow()
+    {
+        DestroyWindow(window_);
+        UnregisterClassW(L"Quillon.Tests.OtherProgram", GetModuleHandleW(nullptr));
+    }
+    HWND hwnd() const { return window_; }
+    // Runs this thread's messages until a right press arrived; false on time-out.
+    bool waitForRightPress(DWORD timeoutMs = 10000) const
+    {
+        const DWORD start = GetTickCount();
+        while (rightPresses == 0 && GetTickCount() - start < timeoutMs) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+        }
+        return rightPresses > 0;
+    }
+
+    static inline int rightPresses = 0;
+
+private:
+    HWND window_ = nullptr;
+};
+
+// A row that finished All OK offers "Run..."; a right press outside the
+// open menu closes it and reaches the window under the pointer, here
+// another program's.
+TEST_F(MenusTest, RowMenuOffersRunAndPassesARightPressOnToAnotherProgram)
+{
+    StoredSettingsLock settingsOwner;
+    MainInstanceLock noOtherInstance;
+    StoreSettings({});
+    fs::create_directories(dir.path() / "In");
+    QuillonSession quillon;
+    ASSERT_NE(quillon.window(), nullptr);
+    addReleases(quillon);
+    ASSERT_TRUE(quillon.send("press " + std::to_string(kProcess)));
+    ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return !s.busy && !s.rows.empty() && s.rows[0][0] == "456"; }))
+        << quillon.state().describe();
+
+    HWND list = GetDlgItem(quillon.window(), kJobList);
+    RECT header{};
+    GetWindowRect(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), &header);
+    const LPARAM onFirstRow = MAKELPARAM(60, header.bottom - header.top + 4);
+    PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, onFirstRow);
+    PostMessageW(list, WM_RBUTTONUP, 0, onFirstRow);
+    ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.menus.size() == 1; }, 10000))
+        << "no menu opened";
+    ProgramState state = quillon.state();
+    EXPECT_NE(state.menus.front().find("Run..."), nullptr) << "a row that finished All OK may run its files";
+
+    RECT menuRect{};
+    GetWindowRect(state.menus.front().window, &menuRect);
+    OtherProgramsWindow other(POINT{menuRect.right + 40, menuRect.top});
+    POINT onOther{menuRect.right + 100, menuRect.top + 50};
+    ScreenToClient(state.menus.front().window, &onOther);
+    PostMessageW(state.menus.front().window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(onOther.x, onOther.y));
+    EXPECT_TRUE(other.waitForRightPress()) << "the press never reached the other program's window";
+    EXPECT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.menus.empty(); }, 10000)) << "the menu stays";
+
+    ASSERT_TRUE(quillon.send("close"));
+    ASSERT_EQ(quillon.waitForExit(), 0);
+}
+
 TEST_F(MenusTest, BrowsePicksANewFolderAndTheHistoryGrows)
 {
     const fs::path films = folder("Archive.Films"), fresh = folder("Archive.New");

@@ -205,7 +205,11 @@ ProgramState QuillonSession::state() const
                 state.columns.push_back(std::stoi(fields[i]));
         else if (fields[0] == "report" && fields.size() > 4)
             (fields[1] == "error" ? state.errorReport : state.cleanupReport) = {
-                fields[2] == "1", std::stoi(fields[3]), reinterpret_cast<HWND>(std::stoull(fields[4])), {}};
+                fields[2] == "1", std::stoi(fields[3]), reinterpret_cast<HWND>(std::stoull(fields[4])), {},
+                fields.size() > 5 && fields[5] == "1"};
+        else if (fields[0] == "drag" && fields.size() > 4)
+            state.drag = {fields[1] == "1", std::stoi(fields[2]), static_cast<unsigned>(std::stoul(fields[3])),
+                          std::stoi(fields[4])};
         else if (fields[0] == "reportline" && fields.size() > 2)
             (fields[1] == "error" ? state.errorReport : state.cleanupReport)
                 .lines.emplace_back(std::stoi(fields[2]), fields.size() > 3 ? fields[3] : std::string());

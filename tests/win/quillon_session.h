@@ -45,6 +45,15 @@ struct ReportState {
     int filter = -1;
     HWND window = nullptr;
     std::vector<std::pair<int, std::string>> lines;  // picture, text
+    bool tooltips = false;                           // the cleanup report's button tip is on
+};
+
+// A row drag of the job list.
+struct DragState {
+    bool dragging = false;
+    int hover = -1;
+    unsigned zoneTimers = 0;  // one bit per auto-scroll zone whose timer runs
+    int topRow = 0;           // the list's first visible row
 };
 
 struct ProgramState {
@@ -60,6 +69,7 @@ struct ProgramState {
     std::vector<int> columns;                        // the job list's column widths
     ReportState errorReport;
     ReportState cleanupReport;
+    DragState drag;
     int automaticUpdateChecks = 0;                   // update checks that have ended
     int manualUpdateChecks = 0;
     std::string lastUpdateCheck;                     // as the settings hold it

@@ -1,7 +1,11 @@
 // The main window's big error and cleanup reports in the real program: the
-// run's error report opening by itself, a double click on a failed row, and
-// a cleanup report whose "Delete remaining" removes what a run left.
+// run's error report opening by itself with the pictures of its lines, a
+// double click on a failed row, a cleanup report whose "Delete remaining"
+// removes what a run left and whose tooltip follows the setting, and the
+// report lists leaving their pictures to the windows that own them.
+#include "dialog_state.h"
 #include "quillon_session.h"
+#include "stored_settings.h"
 
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -28,7 +32,12 @@ constexpr int kClose = 1063;
 constexpr const char* kFailed = "453";
 constexpr const char* kCleanupFailed = "455";
 constexpr const char* kAllOk = "456";
-constexpr int kRowHeaderPicture = 2;
+// Pictures of the status image list: an error, a row's header.
+constexpr int kErrorPicture = 1;
+constexpr int kRowHeaderPicture = 28;
+constexpr int kOptionsButton = 1056;
+constexpr int kOptionsTree = 1300;
+constexpr int kShowTooltips = 1103;
 const settings::MainWindowLayout kLayout{{230, 43, 65, 80, 70, 230}, 92};
 
 std::string Utf8(const fs::path& path)
@@ -82,7 +91,7 @@ void DoubleClickRow(HWND window, int row)
 class ReportWindowsTest : public testing::Test {
 protected:
     // The settings a session starts with; held until its instance has ended.
-    void storeSettings(bool showErrorReports, bool cleanup)
+    void storeSettings(bool showErrorReports, bool cleanup, bool tooltips = true)
     {
         settings::SettingsRecord settings;
         settings::LoadAllSettings(platform::userRegistry(), settings, [](const std::string&) { return false; });
@@ -94,6 +103,7 @@ protected:
         settings.ShowCleanupReports = 1;
         settings.CleanupForAll = cleanup ? 1 : 0;
         settings.DeleteToRecycleBin = 0;
+        settings.ShowTooltips = tooltips ? 1 : 0;
         settings::SaveAllSettings(platform::userRegistry(), settings, kLayout);
     }
 
@@ -126,6 +136,49 @@ protected:
     TempDir dir;
 };
 
+// Each list of the program's windows shares the image list its window owns:
+// after the list is gone the pictures are still there for their one owner
+// to destroy, once (a list that destroyed them too freed them twice).
+TEST(ReportLists, ListsLeaveTheirPicturesToTheWindowThatOwnsThem)
+{
+    // The main window's template names its class: made here for a moment,
+    // while no instance runs that a test might look for by that class.
+    MainInstanceLock noInstance;
+    HMODULE program = LoadLibraryExW(L"" QUILLON_PROGRAM, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(program, nullptr);
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    WNDCLASSW mainClass{};
+    mainClass.style = CS_GLOBALCLASS;
+    mainClass.lpfnWndProc = DefDlgProcW;
+    mainClass.cbWndExtra = DLGWINDOWEXTRA;
+    mainClass.hInstance = GetModuleHandleW(nullptr);
+    mainClass.lpszClassName = L"Quillon_IOTRESTY21946QW67_SINGLE_INSTANCE_APP";
+    ASSERT_NE(RegisterClassW(&mainClass), 0);
+    struct Window {
+        int dialog;
+        int list;
+        const char* name;
+    } windows[] = {
+        {138, 1064, "error report"},         {137, 1062, "cleanup report"},
+        {142, 1076, "compact error report"}, {141, 1075, "compact cleanup report"},
+        {102, 1000, "job list"},             {102, 1001, "information window"},
+    };
+    for (const Window& window : windows) {
+        HWND dialog = CreateDialogParamW(program, MAKEINTRESOURCEW(window.dialog), nullptr,
+                                         [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+        ASSERT_NE(dialog, nullptr) << window.name;
+        HIMAGELIST pictures = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 0);
+        SendMessageW(GetDlgItem(dialog, window.list), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(pictures));
+        DestroyWindow(dialog);
+        int width = 0, height = 0;
+        EXPECT_TRUE(ImageList_GetIconSize(pictures, &width, &height)) << window.name << ": the list destroyed its pictures";
+        EXPECT_TRUE(ImageList_Destroy(pictures)) << window.name;
+    }
+    UnregisterClassW(mainClass.lpszClassName, mainClass.hInstance);
+    FreeLibrary(program);
+}
+
 TEST_F(ReportWindowsTest, FailingRowsOpenTheRunsErrorReportWhenTheSettingSaysSo)
 {
     StoredSettingsLock settingsOwner;
@@ -147,6 +200,8 @@ TEST_F(ReportWindowsTest, FailingRowsOpenTheRunsErrorReportWhenTheSettingSaysSo)
     EXPECT_EQ(state.errorReport.lines.front(),
               (std::pair<int, std::string>{kRowHeaderPicture, " Extraction failed in: Broken.Movie.2019.1080p.BluRay.x264-GRP.rar"}));
     EXPECT_FALSE(HasLine(state.errorReport, " Extraction failed in: Movie.2010.720p-GRP")) << "an All OK row has no header";
+    ASSERT_GE(state.errorReport.lines.size(), 2u);
+    EXPECT_EQ(state.errorReport.lines[1].first, kErrorPicture) << state.errorReport.lines[1].second;
     EXPECT_TRUE(IsWindowVisible(state.errorReport.window));
     SavePicture(state.errorReport.window, "error_report_run.bmp");
 
@@ -191,6 +246,8 @@ TEST_F(ReportWindowsTest, DeleteRemainingRemovesWhatCleanupLeftAndHidesTheReport
 {
     StoredSettingsLock settingsOwner;
     MainInstanceLock noOtherInstance;
+    // The options turn tooltips off and save that: put back afterwards.
+    StoredSettings restored([](settings::SettingsRecord&) {});
     storeSettings(false, true);
     const std::string drop = release("Old.Show.S01E01-GRP");
     const fs::path folder = dir.path() / "In" / "Old.Show.S01E01-GRP";
@@ -217,14 +274,23 @@ TEST_F(ReportWindowsTest, DeleteRemainingRemovesWhatCleanupLeftAndHidesTheReport
     EXPECT_TRUE(HasLine(state.cleanupReport, " Unable to delete the following files:"));
     EXPECT_EQ(state.cleanupReport.lines.size(), 3u) << "a header and the two volumes";
 
-    // Closed, then opened for the row by a double click.
+    EXPECT_TRUE(state.cleanupReport.tooltips) << "ShowTooltips is on";
+
+    // Closed; tooltips turned off in the options; then opened for the row by a double click.
     PostMessageW(state.cleanupReport.window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return !s.cleanupReport.shown; }, 10000));
+    ASSERT_TRUE(quillon.send("post " + std::to_string(kOptionsButton)));
+    ASSERT_NE(WaitForDialog(quillon, "Options"), nullptr) << "the Options button opened no sheet";
+    ASSERT_TRUE(quillon.send("dlgselect " + std::to_string(kOptionsTree) + " 0"));
+    ASSERT_TRUE(quillon.send("dlgclick " + std::to_string(kShowTooltips)));
+    ASSERT_TRUE(quillon.send("dlgclick " + std::to_string(IDOK)));
+    ASSERT_TRUE(WaitForNoDialog(quillon)) << "OK did not close the sheet";
     DoubleClickRow(quillon.window(), 0);
     ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.cleanupReport.shown; }, 10000))
         << "a double click on a cleanup-failed row opened no report";
     state = quillon.state();
     EXPECT_EQ(state.cleanupReport.filter, 0);
+    EXPECT_FALSE(state.cleanupReport.tooltips) << "the tooltip stays as it was when the window was made";
     for (int button : {kDeleteRemaining, kClose})
         EXPECT_TRUE(Within(state.cleanupReport.window, GetDlgItem(state.cleanupReport.window, button))) << button;
     SavePicture(state.cleanupReport.window, "cleanup_report.bmp");

@@ -201,6 +201,46 @@ TEST_F(TrayTest, TipShowsTheResultOfARunMadeFromTheTray)
     EXPECT_TRUE(IsWindowVisible(quillon.window()));
 }
 
+// After a run the badge shows its result. Del and Ctrl+R with nothing
+// selected change no row and leave it; Remove with a row selected clears it.
+TEST_F(TrayTest, ListEditsClearTheBadgeOnlyWhenTheyRemoveOrResetRows)
+{
+    StoredSettingsLock settingsOwner;
+    MainInstanceLock badgeSettings;
+    StoredSettings stored([](settings::SettingsRecord& s) {
+        s.ProgressOnTaskbarButton = 1;
+        s.RemoveAll = 0;
+        s.CloseOnOk = 0;
+    });
+    QuillonSession quillon;
+    ASSERT_NE(quillon.window(), nullptr);
+    SendMessageW(quillon.window(), RegisterWindowMessageW(L"TaskbarButtonCreated"), 0, 0);
+    if (!quillon.state().tray.taskbarButton)
+        GTEST_SKIP() << "this Wine has no taskbar list object (CLSID_TaskbarList)";
+    std::string drop;
+    for (const char* name : {"Concert.2018.720p-GRP.zip", "Opera.2019.1080p-GRP.zip"}) {
+        fs::copy_file(fixturePath("zip/stored.zip"), dir.path() / name);
+        drop += Utf8(dir.path() / name) + "*";
+    }
+    ASSERT_TRUE(quillon.send("drop " + drop));
+    ASSERT_TRUE(quillon.send("press " + std::to_string(kProcess)));
+    ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return !s.busy && s.tray.overlay == 436; }))
+        << quillon.state().describe();
+
+    ASSERT_TRUE(quillon.send("select"));
+    ASSERT_TRUE(quillon.send("key " + std::to_string(VK_DELETE)));
+    ASSERT_TRUE(quillon.send("key " + std::to_string('R') + " 1"));
+    ProgramState state = quillon.state();
+    EXPECT_EQ(state.rows.size(), 2u);
+    EXPECT_EQ(state.tray.overlay, 436) << "Del and Ctrl+R with nothing selected took the badge away";
+
+    ASSERT_TRUE(quillon.send("select 1"));
+    ASSERT_TRUE(quillon.send("press 1055"));
+    state = quillon.state();
+    EXPECT_EQ(state.rows.size(), 1u);
+    EXPECT_EQ(state.tray.overlay, 0) << "Remove took a row and kept the last run's badge";
+}
+
 // Wine never announces the taskbar button; the test sends the announcement.
 TEST_F(TrayTest, ThumbnailButtonsActOnlyOnceTheTaskbarButtonIsAnnounced)
 {
