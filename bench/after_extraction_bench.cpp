@@ -6,8 +6,8 @@
 #include "core/cleanup/cleanup_files.h"
 #include "core/cleanup/remove_folders.h"
 #include "core/extras/extra_copy_worker.h"
-#include "core/list_item.h"
-#include "core/working_lists.h"
+#include "core/job_list/list_item.h"
+#include "core/rows/working_lists.h"
 #include "platform/shell.h"
 
 #include <atomic>

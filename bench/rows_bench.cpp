@@ -6,9 +6,9 @@
 //   usage: rows_bench TEMPLATE_DIR WORK_DIR
 // TEMPLATE_DIR holds new/set.partNN.rar and old/set.rar, set.rNN: one RAR
 // set of each naming, copied under new names into every release.
-#include "core/add_items.h"
-#include "core/examine_row.h"
-#include "core/job_list.h"
+#include "core/rows/add_items.h"
+#include "core/rows/examine_row.h"
+#include "core/job_list/job_list.h"
 
 #include <sys/resource.h>
 

@@ -1,6 +1,6 @@
 #include "core/entry_destination.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "platform/paths.h"
 
 #include <array>

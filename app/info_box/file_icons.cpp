@@ -1,6 +1,6 @@
 #include "app/info_box/file_icons.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "platform/text.h"
 
 #include <shellapi.h>

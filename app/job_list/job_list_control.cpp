@@ -5,8 +5,8 @@
 #include "core/display/header_press.h"
 #include "core/display/status_images.h"
 #include "core/driver/row_progress.h"
-#include "core/job_list.h"
-#include "core/list_editing.h"
+#include "core/job_list/job_list.h"
+#include "core/job_list/list_editing.h"
 #include "platform/text.h"
 #include "settings/settings_record.h"
 

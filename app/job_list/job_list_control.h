@@ -4,7 +4,7 @@
 #include "app/job_list/header_boxes.h"
 #include "core/display/auto_scroll.h"
 #include "core/display/job_list_cells.h"
-#include "core/job_list_view.h"
+#include "core/job_list/job_list_view.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -1,8 +1,8 @@
 #include "app/main_window/drop_target.h"
 
 #include "app/main_window/main_window.h"
-#include "core/add_items.h"
-#include "core/extension_lists.h"
+#include "core/rows/add_items.h"
+#include "core/rows/extension_lists.h"
 #include "platform/text.h"
 
 #include <shellapi.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/add_items.h"
+#include "core/rows/add_items.h"
 #include "core/driver/driver_host.h"
 
 namespace quillon::app {

@@ -12,7 +12,7 @@
 #include "app/win/tooltips.h"
 #include "core/driver/driver.h"
 #include "core/driver/message_queue.h"
-#include "core/job_list.h"
+#include "core/job_list/job_list.h"
 #include "core/launch/launch_request.h"
 #include "settings/settings_record.h"
 

@@ -8,7 +8,7 @@
 #include "app/res/resource.h"
 #include "app/win/message_box.h"
 #include "app/win/web_access.h"
-#include "core/add_items.h"
+#include "core/rows/add_items.h"
 #include "core/launch/launch_request.h"
 #include "platform/text.h"
 

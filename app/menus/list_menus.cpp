@@ -3,10 +3,10 @@
 #include "app/menus/folder_picker.h"
 #include "app/menus/menu_windows.h"
 #include "app/reports/report_windows.h"
-#include "core/job_list.h"
+#include "core/job_list/job_list.h"
 #include "core/menus/extract_to_menu.h"
 #include "core/menus/row_menu.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/run_list/file_manager.h"
 #include "settings/history.h"
 

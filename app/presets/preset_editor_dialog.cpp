@@ -7,7 +7,7 @@
 #include "app/help/show_help.h"
 #include "core/help_topics.h"
 #include "app/win/message_box.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "platform/text.h"
 #include "settings/history.h"
 

@@ -1,7 +1,7 @@
 #include "app/tray/tray_window.h"
 
 #include "app/res/resource.h"
-#include "core/job_list.h"
+#include "core/job_list/job_list.h"
 #include "settings/settings_record.h"
 
 #include <versionhelpers.h>

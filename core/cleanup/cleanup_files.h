@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/info_lines.h"
-#include "core/list_item.h"
-#include "core/working_lists.h"
+#include "core/job_list/list_item.h"
+#include "core/rows/working_lists.h"
 #include "settings/settings_record.h"
 
 namespace quillon {

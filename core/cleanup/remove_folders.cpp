@@ -5,7 +5,7 @@
 #include "core/cleanup/row_folder.h"
 #include "core/extras/keep_options.h"
 #include "core/extras/release_folders.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "platform/file_access.h"
 #include "platform/shell.h"
 

@@ -1,6 +1,6 @@
 #include "core/cleanup/row_folder.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "platform/file_access.h"
 
 namespace quillon {

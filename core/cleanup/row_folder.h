@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/list_item.h"
+#include "core/job_list/list_item.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/job_list.h"
+#include "core/job_list/job_list.h"
 #include "core/report_info.h"
 
 #include <functional>

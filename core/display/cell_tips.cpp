@@ -1,6 +1,6 @@
 #include "core/display/cell_tips.h"
 
-#include "core/job_list.h"
+#include "core/job_list/job_list.h"
 #include "settings/settings_record.h"
 
 #include <cstddef>

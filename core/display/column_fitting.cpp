@@ -1,6 +1,6 @@
 #include "core/display/column_fitting.h"
 
-#include "core/job_list.h"
+#include "core/job_list/job_list.h"
 #include "settings/presets.h"
 
 namespace quillon {

@@ -1,6 +1,6 @@
 #include "core/display/job_list_cells.h"
 
-#include "core/job_list.h"
+#include "core/job_list/job_list.h"
 #include "settings/presets.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 #include "core/driver/release_check_stage.h"
 #include "core/driver/row_progress.h"
 #include "core/extraction_host.h"
-#include "core/job_list.h"
+#include "core/job_list/job_list.h"
 #include "core/passwords/password_attempts.h"
-#include "core/rar_sets.h"
+#include "core/rows/rar_sets.h"
 
 #include <atomic>
 #include <mutex>

@@ -4,7 +4,7 @@
 #include "core/driver/driver.h"
 
 #include "core/cleanup/delete_path.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/rar/rar_worker.h"
 #include "core/zip/zip_worker.h"
 

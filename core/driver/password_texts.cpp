@@ -1,6 +1,6 @@
 #include "core/driver/password_texts.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 
 namespace quillon {
 

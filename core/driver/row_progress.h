@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/file_information.h"
+#include "core/rows/file_information.h"
 #include "core/rgb.h"
 
 #include <chrono>

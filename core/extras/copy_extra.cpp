@@ -3,7 +3,7 @@
 #include "core/extraction_host.h"
 #include "core/extras/keep_options.h"
 #include "core/extras/release_folders.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "platform/file_access.h"
 #include "platform/shell.h"
 #include "settings/row_options.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/extras/create_folder.h"
-#include "core/file_information.h"
+#include "core/rows/file_information.h"
 #include "core/info_lines.h"
-#include "core/list_item.h"
+#include "core/job_list/list_item.h"
 #include "settings/settings_record.h"
 
 #include <optional>

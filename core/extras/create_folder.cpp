@@ -1,6 +1,6 @@
 #include "core/extras/create_folder.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/report_texts.h"
 #include "platform/file_access.h"
 #include "platform/text.h"

@@ -1,6 +1,6 @@
 #include "core/extras/keep_options.h"
 
-#include "core/file_information.h"
+#include "core/rows/file_information.h"
 #include "settings/row_options.h"
 
 namespace quillon {

@@ -1,6 +1,6 @@
 #include "core/extras/release_folders.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "core/launch/launch_request.h"
 
-#include "core/extension_lists.h"
-#include "core/path_names.h"
+#include "core/rows/extension_lists.h"
+#include "core/rows/path_names.h"
 #include "platform/file_access.h"
 #include "protocol/commands.h"
 

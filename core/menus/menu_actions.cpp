@@ -1,8 +1,8 @@
 #include "core/menus/menu_actions.h"
 
-#include "core/job_list.h"
-#include "core/list_editing.h"
-#include "core/path_names.h"
+#include "core/job_list/job_list.h"
+#include "core/job_list/list_editing.h"
+#include "core/rows/path_names.h"
 #include "settings/history.h"
 
 #include <vector>

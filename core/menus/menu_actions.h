@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/list_editing.h"
+#include "core/job_list/list_editing.h"
 #include "core/menus/rcm_item.h"
 #include "settings/settings_record.h"
 

@@ -1,9 +1,9 @@
 #include "core/menus/row_menu.h"
 
-#include "core/job_list.h"
+#include "core/job_list/job_list.h"
 #include "core/menus/extract_to_menu.h"
-#include "core/list_editing.h"
-#include "core/path_names.h"
+#include "core/job_list/list_editing.h"
+#include "core/rows/path_names.h"
 #include "settings/presets.h"
 
 #include <algorithm>

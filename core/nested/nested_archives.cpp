@@ -1,8 +1,8 @@
 #include "core/nested/nested_archives.h"
 
 #include "core/crc32.h"
-#include "core/extension_lists.h"
-#include "core/path_names.h"
+#include "core/rows/extension_lists.h"
+#include "core/rows/path_names.h"
 #include "platform/block_file.h"
 #include "platform/utf8_path.h"
 

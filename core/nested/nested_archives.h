@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rar_sets.h"
+#include "core/rows/rar_sets.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "core/presets/preset_manager.h"
 
-#include "core/job_list.h"
+#include "core/job_list/job_list.h"
 #include "core/presets/preset_names.h"
 
 namespace quillon::presets {

@@ -1,7 +1,7 @@
 #include "core/quick_extract/quick_extract_target.h"
 
 #include "core/free_space_check.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/quick_extract/quick_extract_to_folder.h"
 #include "core/quick_extract/quick_extraction.h"
 #include "core/report_texts.h"

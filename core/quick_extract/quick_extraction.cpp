@@ -2,7 +2,7 @@
 
 #include "core/cleanup/cleanup_entries.h"
 #include "core/cleanup/delete_path.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/quick_extract/quick_extract_target.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "core/rar/rar_job.h"
 #include "core/rar/rar_outcome.h"
 #include "core/rar/unrar_callback_mini_mode.h"
-#include "core/rar_sets.h"
+#include "core/rows/rar_sets.h"
 #include "core/report_texts.h"
 
 namespace quillon {

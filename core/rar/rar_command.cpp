@@ -1,6 +1,6 @@
 #include "core/rar/rar_command.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 
 namespace quillon {
 

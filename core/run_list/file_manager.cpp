@@ -1,6 +1,6 @@
 #include "core/run_list/file_manager.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "platform/shell.h"
 
 namespace quillon {

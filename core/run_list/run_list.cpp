@@ -1,7 +1,7 @@
 #include "core/run_list/run_list.h"
 
-#include "core/extension_lists.h"
-#include "core/path_names.h"
+#include "core/rows/extension_lists.h"
+#include "core/rows/path_names.h"
 
 namespace quillon {
 

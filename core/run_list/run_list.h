@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/list_item.h"
+#include "core/job_list/list_item.h"
 
 #include <cstddef>
 #include <string_view>

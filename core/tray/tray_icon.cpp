@@ -1,6 +1,6 @@
 #include "core/tray/tray_icon.h"
 
-#include "core/job_list.h"
+#include "core/job_list/job_list.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "core/watch/processed_releases.h"
 
 #include "core/crc32.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/repair/target_names.h"
 #include "platform/utf8_path.h"
 

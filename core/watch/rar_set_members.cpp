@@ -1,9 +1,9 @@
 #include "core/watch/rar_set_members.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/rar/rar_volume_headers.h"
-#include "core/rar_sets.h"
-#include "core/volume_names.h"
+#include "core/rows/rar_sets.h"
+#include "core/rows/volume_names.h"
 #include "platform/paths.h"
 
 namespace quillon::watch {

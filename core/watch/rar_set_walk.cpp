@@ -1,6 +1,6 @@
 #include "core/watch/rar_set_walk.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/rar/rar_volume_end.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "core/watch/release_gap.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/rar/rar_volume_headers.h"
 #include "core/repair/par2_set.h"
 #include "core/repair/sfv.h"

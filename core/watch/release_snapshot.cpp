@@ -1,6 +1,6 @@
 #include "core/watch/release_snapshot.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/repair/target_names.h"
 #include "platform/utf8_path.h"
 

@@ -1,6 +1,6 @@
 #include "core/watch/watch_entries.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/rar/rar_volume_headers.h"
 #include "core/repair/target_names.h"
 #include "core/watch/release_gap.h"

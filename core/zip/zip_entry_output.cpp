@@ -1,6 +1,6 @@
 #include "core/zip/zip_entry_output.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/zip/zip_exception.h"
 #include "platform/file_access.h"
 

@@ -1,7 +1,7 @@
 #include "core/zip/zip_worker.h"
 
 #include "core/entry_destination.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/report_texts.h"
 #include "core/zip/zip_archive.h"
 #include "core/zip/zip_archive_callback.h"

@@ -1,7 +1,7 @@
 #include "fuzz_targets.h"
 
 #include "core/entry_destination.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 
 #include <filesystem>
 #include <string>

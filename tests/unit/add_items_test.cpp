@@ -1,7 +1,7 @@
 // Adding a batch of paths to the job list: refused types, RAR sets collapsed
 // into one row, items already listed, preset keywords, and what the main
 // window is told, on real files and archives.
-#include "core/add_items.h"
+#include "core/rows/add_items.h"
 
 #include "job_list_fixture.h"
 #include "support/fixtures.h"

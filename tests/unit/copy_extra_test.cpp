@@ -3,7 +3,7 @@
 #include "core/extras/copy_extra.h"
 #include "core/extras/create_folder.h"
 #include "core/extras/extra_copy_worker.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 
 #include "release_folder_fixture.h"
 

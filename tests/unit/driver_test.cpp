@@ -3,9 +3,9 @@
 // the window thread would.
 #include "driver_fixture.h"
 
-#include "core/add_items.h"
+#include "core/rows/add_items.h"
 #include "core/cleanup/delete_remaining.h"
-#include "core/rar_sets.h"
+#include "core/rows/rar_sets.h"
 
 #include "support/fixtures.h"
 #include "support/temp_dir.h"

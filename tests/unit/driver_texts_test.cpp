@@ -2,7 +2,7 @@
 // status and the Smart restriction.
 #include "core/driver/password_texts.h"
 #include "core/driver/row_progress.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 
 #include <gtest/gtest.h>
 

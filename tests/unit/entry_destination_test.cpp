@@ -1,7 +1,7 @@
 // Entry names are judged by Windows' rules on every platform; accepted names
 // land below the folder, exactly where the returned path says.
 #include "core/entry_destination.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 
 #include <gtest/gtest.h>
 

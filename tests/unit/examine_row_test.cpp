@@ -1,9 +1,9 @@
 // The scan at the start of a row: which files of a real release folder are
 // extracted, copied, deleted or left behind, which folders are removed, and
 // that links and unreadable files never reach the deletion lists.
-#include "core/examine_row.h"
+#include "core/rows/examine_row.h"
 
-#include "core/process_order.h"
+#include "core/job_list/process_order.h"
 #include "job_list_fixture.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"

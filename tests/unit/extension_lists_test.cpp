@@ -1,5 +1,5 @@
 // The accepted and volume extension lists and their unanchored comma test.
-#include "core/extension_lists.h"
+#include "core/rows/extension_lists.h"
 
 #include <gtest/gtest.h>
 

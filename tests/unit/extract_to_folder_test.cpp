@@ -1,5 +1,5 @@
 // How a typed or chosen extract-to folder is stored.
-#include "core/extract_to_folder.h"
+#include "core/rows/extract_to_folder.h"
 
 #include "job_list_fixture.h"
 

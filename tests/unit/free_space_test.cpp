@@ -5,7 +5,7 @@
 #include "archive_test_support.h"
 #include "core/byte_size_text.h"
 #include "core/free_space_check.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "platform/free_space.h"
 #include "support/temp_dir.h"
 

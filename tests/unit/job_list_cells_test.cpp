@@ -3,7 +3,7 @@
 #include "core/display/job_list_cells.h"
 
 #include "core/driver/release_check_stage.h"
-#include "core/list_item.h"
+#include "core/job_list/list_item.h"
 #include "job_list_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // records what the list told it.
 #pragma once
 
-#include "core/job_list.h"
-#include "core/path_names.h"
+#include "core/job_list/job_list.h"
+#include "core/rows/path_names.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 // Rows as the job list creates them, the check-box toggles, the extract-to
 // folder and what an extracted file takes out of the working lists.
-#include "core/job_list.h"
+#include "core/job_list/job_list.h"
 
 #include "job_list_fixture.h"
 

@@ -1,7 +1,7 @@
 // The taskbar badge after the commands that remove or reset rows: the
 // buttons, the keys and the row menu, with and without a selection, idle
 // and during a run.
-#include "core/list_commands.h"
+#include "core/job_list/list_commands.h"
 #include "core/menus/menu_actions.h"
 
 #include "menu_fixture.h"

@@ -1,6 +1,6 @@
 // The list commands of the main window's buttons and keys: what is removed
 // or reset while a row is processed, and what the view is told.
-#include "core/list_editing.h"
+#include "core/job_list/list_editing.h"
 
 #include "job_list_fixture.h"
 

@@ -1,7 +1,7 @@
 // A row's states, reset and effective options, with and without a preset.
-#include "core/list_item.h"
+#include "core/job_list/list_item.h"
 
-#include "core/file_information.h"
+#include "core/rows/file_information.h"
 #include "job_list_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // How a path is taken apart, with the platform's separator: the cases are
 // written with "\" and run with "/" natively.
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 
 #include "support/temp_dir.h"
 

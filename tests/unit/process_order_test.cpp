@@ -2,7 +2,7 @@
 // byte order, then the extras, with a sample moved behind an .nfo or cover
 // that follows it. The defining algorithm is a stable bubble sort; the
 // engine's faster sort must give exactly its order for every list.
-#include "core/process_order.h"
+#include "core/job_list/process_order.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // which are deleted, and that nothing is deleted after any failure.
 #include "quick_extract_test_host.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "platform/file_access.h"
 
 #include <gmock/gmock.h>

@@ -3,7 +3,7 @@
 #include "core/quick_extract/quick_extract_target.h"
 
 #include "archive_test_support.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/quick_extract/quick_extraction.h"
 #include "platform/file_access.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,7 @@
 // The "Quick extract to" folder: the folder the quick extraction makes and the
 // name the context menu's entry shows come from one rule, so every case runs
 // through both and they must agree.
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/quick_extract/quick_extract_target.h"
 #include "core/quick_extract/quick_extraction.h"
 #include "platform/text.h"

@@ -1,6 +1,6 @@
 // The command of an extraction: destination rules, test mode, password.
 #include "core/rar/rar_command.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 
 #include <gtest/gtest.h>
 

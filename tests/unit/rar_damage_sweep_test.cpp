@@ -6,7 +6,7 @@
 #include "driver_fixture.h"
 #include "quick_extract_test_host.h"
 
-#include "core/rar_sets.h"
+#include "core/rows/rar_sets.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/rar/rar_codes.h"
 #include "core/rar/rar_job.h"
-#include "core/rar_sets.h"
+#include "core/rows/rar_sets.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 

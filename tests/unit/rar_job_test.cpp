@@ -4,7 +4,7 @@
 #include "core/rar/rar_job.h"
 
 #include "archive_test_support.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/rar/rar_codes.h"
 #include "support/temp_dir.h"
 

@@ -1,9 +1,9 @@
 // RAR items and sets: which files are RAR archives, how any volume leads to
 // its set's first volume (both numberings, missing first volumes), and how
 // an item is classified, on real archives.
-#include "core/rar_sets.h"
+#include "core/rows/rar_sets.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 #include "core/rar/rar_worker.h"
 
 #include "archive_test_support.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "core/rar/rar_codes.h"
 #include "core/rar/rar_job.h"
 #include "core/rar/unrar_callback_mini_mode.h"

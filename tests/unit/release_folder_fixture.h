@@ -2,9 +2,9 @@
 // and the working lists the examination fills for it.
 #pragma once
 
-#include "core/file_information.h"
+#include "core/rows/file_information.h"
 #include "core/info_lines.h"
-#include "core/job_list.h"
+#include "core/job_list/job_list.h"
 #include "job_list_fixture.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"

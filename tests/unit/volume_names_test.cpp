@@ -1,7 +1,7 @@
 // The first volume's name formed from any volume's name, both numberings.
-#include "core/volume_names.h"
+#include "core/rows/volume_names.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 
 #include <gtest/gtest.h>
 

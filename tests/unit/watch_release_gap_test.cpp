@@ -5,7 +5,7 @@
 #include "core/watch/rar_set_walk.h"
 #include "core/watch/watch_entries.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 

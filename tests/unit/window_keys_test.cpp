@@ -1,5 +1,5 @@
 // The main window's key table and the Ctrl+X icon animation.
-#include "core/window_keys.h"
+#include "core/job_list/window_keys.h"
 
 #include <gtest/gtest.h>
 

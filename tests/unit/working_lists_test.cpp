@@ -1,5 +1,5 @@
 // The cleanup list holds each path once, ignoring letter case.
-#include "core/working_lists.h"
+#include "core/rows/working_lists.h"
 
 #include "job_list_fixture.h"
 

@@ -5,7 +5,7 @@
 // checked entry. The cases are worked out from each archive's own layout.
 #include "driver_fixture.h"
 #include "quick_extract_test_host.h"
-#include "core/rar_sets.h"
+#include "core/rows/rar_sets.h"
 #include "core/zip/zip_worker.h"
 
 #include <gtest/gtest.h>

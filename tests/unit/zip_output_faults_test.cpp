@@ -5,7 +5,7 @@
 // stays, no partial file.
 #include "driver_fixture.h"
 #include "quick_extract_test_host.h"
-#include "core/rar_sets.h"
+#include "core/rows/rar_sets.h"
 #include "core/zip/zip_worker.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/add_items.h"
+#include "core/rows/add_items.h"
 #include "core/driver/driver.h"
 #include "core/driver/message_queue.h"
 

@@ -1,6 +1,6 @@
 #include "tools/batch/destination_folder.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "platform/file_access.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 #include "tools/batch/job_run.h"
 
-#include "core/add_items.h"
+#include "core/rows/add_items.h"
 #include "core/driver/driver.h"
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 #include "platform/registry.h"
 #include "protocol/commands.h"
 #include "settings/settings_store.h"

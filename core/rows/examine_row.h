@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/list_item.h"
-#include "core/rar_sets.h"
-#include "core/working_lists.h"
+#include "core/job_list/list_item.h"
+#include "core/rows/rar_sets.h"
+#include "core/rows/working_lists.h"
 
 #include <atomic>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "core/process_order.h"
+#include "core/job_list/process_order.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "core/add_items.h"
+#include "core/rows/add_items.h"
 
-#include "core/job_list.h"
-#include "core/path_names.h"
+#include "core/job_list/job_list.h"
+#include "core/rows/path_names.h"
 #include "protocol/commands.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "core/list_commands.h"
+#include "core/job_list/list_commands.h"
 
-#include "core/job_list.h"
+#include "core/job_list/job_list.h"
 #include "settings/settings_record.h"
 
 namespace quillon {

@@ -1,7 +1,7 @@
-#include "core/examine_row.h"
+#include "core/rows/examine_row.h"
 
-#include "core/file_information.h"
-#include "core/path_names.h"
+#include "core/rows/file_information.h"
+#include "core/rows/path_names.h"
 #include "core/rar/rar_volume_headers.h"
 #include "platform/file_access.h"
 #include "settings/row_options.h"

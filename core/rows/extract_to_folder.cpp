@@ -1,6 +1,6 @@
-#include "core/extract_to_folder.h"
+#include "core/rows/extract_to_folder.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 
 namespace quillon {
 

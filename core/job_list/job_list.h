@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/folder_or_file_name_and_path.h"
-#include "core/job_list_view.h"
-#include "core/list_item.h"
-#include "core/working_lists.h"
+#include "core/rows/folder_or_file_name_and_path.h"
+#include "core/job_list/job_list_view.h"
+#include "core/job_list/list_item.h"
+#include "core/rows/working_lists.h"
 #include "settings/settings_record.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "core/window_keys.h"
+#include "core/job_list/window_keys.h"
 
 namespace quillon {
 

@@ -1,7 +1,7 @@
-#include "core/job_list.h"
+#include "core/job_list/job_list.h"
 
-#include "core/extract_to_folder.h"
-#include "core/path_names.h"
+#include "core/rows/extract_to_folder.h"
+#include "core/rows/path_names.h"
 #include "settings/presets.h"
 
 #include <algorithm>

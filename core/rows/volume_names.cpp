@@ -1,6 +1,6 @@
-#include "core/volume_names.h"
+#include "core/rows/volume_names.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "core/list_item.h"
+#include "core/job_list/list_item.h"
 
-#include "core/job_list.h"
-#include "core/path_names.h"
-#include "core/rar_sets.h"
+#include "core/job_list/job_list.h"
+#include "core/rows/path_names.h"
+#include "core/rows/rar_sets.h"
 #include "settings/presets.h"
 
 namespace quillon {

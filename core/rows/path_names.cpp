@@ -1,4 +1,4 @@
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 
 #include "platform/utf8_path.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/list_editing.h"
+#include "core/job_list/list_editing.h"
 #include "core/taskbar_overlay.h"
 
 #include <optional>

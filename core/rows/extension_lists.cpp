@@ -1,6 +1,6 @@
-#include "core/extension_lists.h"
+#include "core/rows/extension_lists.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/info_lines.h"
-#include "core/rar_sets.h"
+#include "core/rows/rar_sets.h"
 #include "core/taskbar_overlay.h"
 
 #include <string>

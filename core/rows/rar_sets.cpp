@@ -1,11 +1,11 @@
-#include "core/rar_sets.h"
+#include "core/rows/rar_sets.h"
 
-#include "core/extension_lists.h"
-#include "core/path_names.h"
+#include "core/rows/extension_lists.h"
+#include "core/rows/path_names.h"
 #include "core/rar/rar_archive.h"
 #include "core/rar/rar_failures.h"
 #include "core/rar/rar_volume_headers.h"
-#include "core/volume_names.h"
+#include "core/rows/volume_names.h"
 #include "platform/utf8_path.h"
 
 #include <filesystem>

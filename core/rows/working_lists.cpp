@@ -1,6 +1,6 @@
-#include "core/working_lists.h"
+#include "core/rows/working_lists.h"
 
-#include "core/path_names.h"
+#include "core/rows/path_names.h"
 
 #include <algorithm>
 
