@@ -5,7 +5,7 @@
 #include "app/help/show_help.h"
 #include "app/main_window/drop_target.h"
 #include "app/main_window/item_picker.h"
-#include "app/main_window/test_control.h"
+#include "app/test_control/test_control.h"
 #include "app/presets/preset_manager_dialog.h"
 #include "app/options/options_sheet.h"
 #include "app/res/resource.h"

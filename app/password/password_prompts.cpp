@@ -1,6 +1,7 @@
 #include "app/password/password_prompts.h"
 
 #include "app/password/password_dialog.h"
+#include "app/test_control/test_control_file.h"
 #include "platform/text.h"
 
 #include <utility>
@@ -29,7 +30,7 @@ PasswordPrompts& PasswordPrompts::instance()
 
 PasswordPrompts::PasswordPrompts()
 {
-    const std::optional<std::wstring> control = Environment(L"QUILLON_TEST_CONTROL");
+    const std::optional<std::string> control = TestControlFile();
     testControl_ = control && !control->empty();
     if (!testControl_)
         return;

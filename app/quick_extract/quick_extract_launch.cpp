@@ -3,6 +3,7 @@
 #include "app/password/password_prompts.h"
 #include "app/quick_extract/quick_extract_window.h"
 #include "app/reports/compact_report.h"
+#include "app/test_control/test_control_file.h"
 #include "app/win/message_box.h"
 #include "platform/text.h"
 
@@ -17,17 +18,6 @@
 namespace quillon::app {
 
 namespace {
-
-// The file QUILLON_TEST_CONTROL names: a run under test control records its
-// outcome there instead of showing boxes and reports.
-std::optional<std::string> TestControlFile()
-{
-    wchar_t path[MAX_PATH * 2];
-    const DWORD length = GetEnvironmentVariableW(L"QUILLON_TEST_CONTROL", path, static_cast<DWORD>(std::size(path)));
-    if (length == 0 || length >= std::size(path))
-        return std::nullopt;
-    return platform::toUtf8(std::wstring_view(path, length));
-}
 
 // Tabs and line breaks would split the outcome's fields.
 std::string Field(std::string text)

@@ -1,10 +1,12 @@
-#include "app/main_window/test_control.h"
-#include "app/main_window/state_field.h"
+#include "app/test_control/test_control.h"
+
+#include "app/test_control/state_field.h"
+#include "app/test_control/test_control_file.h"
 
 #include "app/main_window/main_window.h"
 #include "app/update/update_check.h"
 #include "app/presets/preset_manager_dialog.h"
-#include "app/main_window/test_dialogs.h"
+#include "app/test_control/test_dialogs.h"
 #include "app/res/resource.h"
 #include "app/win/message_box.h"
 #include "app/win/web_access.h"
@@ -37,9 +39,8 @@ std::vector<int> Numbers(std::string argument)
 
 std::unique_ptr<TestControl> TestControl::FromEnvironment(MainWindow& window)
 {
-    wchar_t path[MAX_PATH * 2];
-    const DWORD length = GetEnvironmentVariableW(L"QUILLON_TEST_CONTROL", path, static_cast<DWORD>(std::size(path)));
-    if (length == 0 || length >= std::size(path))
+    const std::optional<std::string> file = TestControlFile();
+    if (!file)
         return nullptr;
     MessageBoxes::instance().recordOnly(IDNO);
     // The test's own web server, or no site at all: a test never reaches out.
@@ -47,7 +48,7 @@ std::unique_ptr<TestControl> TestControl::FromEnvironment(MainWindow& window)
     const DWORD siteLength = GetEnvironmentVariableW(L"QUILLON_TEST_WEB_SITE", site, static_cast<DWORD>(std::size(site)));
     WebAccess::instance().forTests(
         siteLength < std::size(site) ? platform::toUtf8(std::wstring_view(site, siteLength)) : std::string());
-    return std::unique_ptr<TestControl>(new TestControl(window, platform::toUtf8(std::wstring_view(path, length))));
+    return std::unique_ptr<TestControl>(new TestControl(window, *file));
 }
 
 bool TestControl::handle(const COPYDATASTRUCT& data)

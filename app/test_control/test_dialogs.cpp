@@ -1,5 +1,5 @@
-#include "app/main_window/test_dialogs.h"
-#include "app/main_window/state_field.h"
+#include "app/test_control/test_dialogs.h"
+#include "app/test_control/state_field.h"
 
 #include "platform/text.h"
 
