@@ -8,6 +8,7 @@
 #include "quick_extract_test_host.h"
 
 #include "core/rar/rar_archive_sizes.h"
+#include "core/rar/rar_header_reader.h"
 #include "core/rar/rar_volume_end.h"
 #include "core/rar/rar_volume_headers.h"
 #include "support/fixtures.h"
@@ -129,14 +130,10 @@ struct Layout {
 
 std::uint64_t Vint(const std::string& b, std::uint64_t& at)
 {
-    std::uint64_t value = 0;
-    for (int shift = 0; at < b.size(); shift += 7) {
-        const auto byte = static_cast<unsigned char>(b[at++]);
-        value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-        if (!(byte & 0x80))
-            break;
-    }
-    return value;
+    rar::HeaderReader reader(b, static_cast<std::size_t>(at));
+    const std::optional<std::uint64_t> value = reader.vint();
+    at = reader.at();
+    return value.value_or(0);
 }
 
 Layout LayoutOf(const std::string& b)
