@@ -188,9 +188,9 @@ TEST_F(NestedDriverTest, NestedArchiveOpensWithAPasswordOfTheStoredList)
 // as it always did and what it wrote stays as written.
 enum class Off { Settings, Preset, Test };
 
-struct OptionOff : NestedDriverTest, testing::WithParamInterface<Off> {};
+struct NestedOptionOff : NestedDriverTest, testing::WithParamInterface<Off> {};
 
-TEST_P(OptionOff, ArchivesInsideStayAsWritten)
+TEST_P(NestedOptionOff, ArchivesInsideStayAsWritten)
 {
     if (GetParam() == Off::Settings)
         settings.Nested = 0;
@@ -223,7 +223,7 @@ TEST_P(OptionOff, ArchivesInsideStayAsWritten)
             << line.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Nested, OptionOff, testing::Values(Off::Settings, Off::Preset, Off::Test),
+INSTANTIATE_TEST_SUITE_P(Nested, NestedOptionOff, testing::Values(Off::Settings, Off::Preset, Off::Test),
                          [](const auto& info) {
                              switch (info.param) {
                              case Off::Settings: return "Settings";
