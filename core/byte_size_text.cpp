@@ -26,10 +26,14 @@ std::string ByteSizeText(std::uint64_t bytes)
 
 std::string ExactByteSizeText(std::uint64_t bytes)
 {
-    std::string digits = std::to_string(bytes);
-    for (size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits + " bytes";
+    const std::string digits = std::to_string(bytes);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped + " bytes";
 }
 
 }

@@ -11,6 +11,7 @@
 #include "platform/utf8_path.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <set>
@@ -30,20 +31,22 @@ constexpr std::size_t kPiece = 1 << 20;
 constexpr std::uint64_t kHashedPadding = 64ull << 20;
 
 // The CRC-32 of `crc`'s data followed by `count` zero bytes, in steps that
-// grow with the digits of the count, not with the count.
+// grow with the digits of the count, not with the count. zlib counts lengths
+// in a long, which has 32 bits on Windows: runs of zeros stay within 2^30.
 std::uint32_t Crc32WithZeros(std::uint32_t crc, std::uint64_t count)
 {
+    constexpr int kLongestRunBits = 30;
     const unsigned char zero = 0;
-    uLong run = crc32(0, &zero, 1);  // the CRC of `length` zeros
-    std::uint64_t length = 1;
+    std::array<uLong, kLongestRunBits + 1> zeros{};  // the CRC of 2^k zeros
+    zeros[0] = crc32(0, &zero, 1);
+    for (int k = 1; k <= kLongestRunBits; ++k)
+        zeros[k] = crc32_combine(zeros[k - 1], zeros[k - 1], z_off_t{1} << (k - 1));
     uLong sum = crc;
-    for (std::uint64_t left = count; left != 0; left >>= 1) {
-        if (left & 1)
-            sum = crc32_combine64(sum, run, static_cast<z_off64_t>(length));
-        if (left > 1) {
-            run = crc32_combine64(run, run, static_cast<z_off64_t>(length));
-            length *= 2;
-        }
+    for (std::uint64_t runs = count >> kLongestRunBits; runs != 0; --runs)
+        sum = crc32_combine(sum, zeros[kLongestRunBits], z_off_t{1} << kLongestRunBits);
+    for (int k = 0; k < kLongestRunBits; ++k) {
+        if (count & (std::uint64_t{1} << k))
+            sum = crc32_combine(sum, zeros[k], z_off_t{1} << k);
     }
     return static_cast<std::uint32_t>(sum);
 }
