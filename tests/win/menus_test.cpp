@@ -54,6 +54,18 @@ std::vector<std::string> StoredHistory()
 }
 
 // A point of an entry of an open menu, in the menu window's client area.
+// A right click on the first row, just below the header; the header's height.
+int RightClickFirstRow(HWND list)
+{
+    RECT header{};
+    GetWindowRect(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), &header);
+    const int headerHeight = header.bottom - header.top;
+    const LPARAM onFirstRow = MAKELPARAM(60, headerHeight + 4);
+    PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, onFirstRow);
+    PostMessageW(list, WM_RBUTTONUP, 0, onFirstRow);
+    return headerHeight;
+}
+
 LPARAM EntryPoint(const OpenMenu::Item& item)
 {
     return MAKELPARAM(30, item.top + 8);
@@ -208,13 +220,8 @@ TEST_F(MenusTest, RowMenuOnAFailedRowResetsIt)
     ASSERT_TRUE(quillon.waitUntilIdle());
     ASSERT_EQ(quillon.state().rows[0][0], kFailed) << quillon.state().describe();
 
-    // A right click on the first row, just below the header.
     HWND list = GetDlgItem(quillon.window(), kJobList);
-    RECT header{};
-    GetWindowRect(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), &header);
-    const LPARAM onFirstRow = MAKELPARAM(60, header.bottom - header.top + 4);
-    PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, onFirstRow);
-    PostMessageW(list, WM_RBUTTONUP, 0, onFirstRow);
+    const int headerHeight = RightClickFirstRow(list);
     ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.menus.size() == 1; }, 10000))
         << "no menu opened";
     ProgramState state = quillon.state();
@@ -227,9 +234,9 @@ TEST_F(MenusTest, RowMenuOnAFailedRowResetsIt)
     // and opens again for that row, which finished All OK.
     RECT menuRect{};
     GetWindowRect(state.menus.front().window, &menuRect);
-    const int rowHeight = (ClientHeight(list) - (header.bottom - header.top)) /
+    const int rowHeight = (ClientHeight(list) - headerHeight) /
                           std::max(1, static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0)));
-    POINT secondRow{menuRect.right - menuRect.left + 120, header.bottom - header.top + rowHeight + rowHeight / 2};
+    POINT secondRow{menuRect.right - menuRect.left + 120, headerHeight + rowHeight + rowHeight / 2};
     ClientToScreen(list, &secondRow);
     ScreenToClient(state.menus.front().window, &secondRow);
     PostMessageW(state.menus.front().window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(secondRow.x, secondRow.y));
@@ -244,7 +251,7 @@ TEST_F(MenusTest, RowMenuOnAFailedRowResetsIt)
     POINT firstRow{0, 0};
     ClientToScreen(list, &firstRow);
     firstRow.x += 60;
-    firstRow.y += header.bottom - header.top + 4;
+    firstRow.y += headerHeight + 4;
     ScreenToClient(state.menus.front().window, &firstRow);
     PostMessageW(state.menus.front().window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(firstRow.x, firstRow.y));
     ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.menus.size() == 1 && s.menus.front().find("Show error report"); },
@@ -337,12 +344,7 @@ TEST_F(MenusTest, RowMenuOffersRunAndPassesARightPressOnToAnotherProgram)
     ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return !s.busy && !s.rows.empty() && s.rows[0][0] == "456"; }))
         << quillon.state().describe();
 
-    HWND list = GetDlgItem(quillon.window(), kJobList);
-    RECT header{};
-    GetWindowRect(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), &header);
-    const LPARAM onFirstRow = MAKELPARAM(60, header.bottom - header.top + 4);
-    PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, onFirstRow);
-    PostMessageW(list, WM_RBUTTONUP, 0, onFirstRow);
+    RightClickFirstRow(GetDlgItem(quillon.window(), kJobList));
     ASSERT_TRUE(quillon.waitUntil([](const ProgramState& s) { return s.menus.size() == 1; }, 10000))
         << "no menu opened";
     ProgramState state = quillon.state();
