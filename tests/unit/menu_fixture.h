@@ -3,6 +3,7 @@
 
 #include "core/menus/menu_model.h"
 #include "job_list_fixture.h"
+#include "platform/utf8_path.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -12,12 +13,6 @@
 
 namespace quillon::test {
 
-inline std::string Utf8(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 // A release folder with an archive in it, and rows for that archive.
 struct MenuFixture : JobListFixture {
     MenuFixture()
@@ -25,17 +20,17 @@ struct MenuFixture : JobListFixture {
         std::filesystem::create_directories(dir.path() / "In" / "Movie.2023.1080p");
         std::filesystem::create_directories(dir.path() / "Out");
     }
-    std::string folder(const std::string& name) const { return Utf8(dir.path() / name); }
+    std::string folder(const std::string& name) const { return platform::Utf8OfPath(dir.path() / name); }
     std::string file(const std::string& name) const
     {
         std::ofstream(dir.path() / name) << "x";
-        return Utf8(dir.path() / name);
+        return platform::Utf8OfPath(dir.path() / name);
     }
     // Adds rows named row0..rowN-1 for the archive in the release folder.
     void addRows(int count)
     {
         for (int i = 0; i < count; ++i) {
-            const std::string archive = Utf8(dir.path() / "In" / "Movie.2023.1080p" / ("row" + std::to_string(i) + ".rar"));
+            const std::string archive = platform::Utf8OfPath(dir.path() / "In" / "Movie.2023.1080p" / ("row" + std::to_string(i) + ".rar"));
             list.CreateRow({.name = "row" + std::to_string(i), .path = archive, .itemType = "rar", .presetIndex = -1});
         }
     }
