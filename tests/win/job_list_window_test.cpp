@@ -206,9 +206,10 @@ TEST_F(JobListWindowTest, DragScrollsByTheListsSizeNowAndEndsWhenTheMouseIsTaken
 {
     QuillonSession quillon;
     ASSERT_NE(quillon.window(), nullptr);
+    // More rows than the grown list shows on any screen the tests run on.
     std::vector<std::string> names;
-    for (char letter = 'A'; letter <= 'X'; ++letter)
-        names.push_back(std::string("Row.") + letter + "-GRP");
+    for (int row = 1; row <= 60; ++row)
+        names.push_back("Row." + std::to_string(100 + row) + "-GRP");
     drop(quillon, releases(names));
     ASSERT_EQ(quillon.state().rows.size(), names.size());
     const std::vector<std::string> before = order(quillon.state());
