@@ -159,9 +159,11 @@ int readAllEntries(zip_t* archive, const char* password)
                                     : zip_fopen_index(archive, i, 0);
         if (!file)
             return zip_error_code_zip(zip_get_error(archive));
-        zip_int64_t read;
-        while ((read = zip_fread(file, buffer.data(), buffer.size())) > 0) {
-        }
+        // Read to the end on this thread: libzip checks the CRC only there.
+        zip_int64_t read = 0;
+        do
+            read = zip_fread(file, buffer.data(), buffer.size());
+        while (read > 0);
         int error = read < 0 ? zip_error_code_zip(zip_file_get_error(file)) : ZIP_ER_OK;
         zip_fclose(file);
         if (error != ZIP_ER_OK)
