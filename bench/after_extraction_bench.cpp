@@ -31,7 +31,7 @@ constexpr std::size_t kSampleBytes = std::size_t{256} << 20;
 
 class NoLines : public quillon::InfoLines {
 public:
-    void addInfoLine(std::string_view, std::string_view, int, bool) override {}
+    void addLine(std::string_view, std::string_view, int, bool) override {}
 };
 
 void WriteRandom(const fs::path& path, std::size_t bytes)

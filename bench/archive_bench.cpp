@@ -22,8 +22,8 @@ namespace {
 class CountingHost : public quillon::ExtractionHost {
 public:
     bool abortRequested() const override { return false; }
-    void addInfoLine(std::string_view, std::string_view, int) override { ++lines; }
-    void addError(const quillon::ReportInfo& entry) override { std::fprintf(stderr, "%s\n", entry.message.c_str()); }
+    void addLine(std::string_view, std::string_view, int, bool) override { ++lines; }
+    void addRowError(const quillon::ReportInfo& entry) override { std::fprintf(stderr, "%s\n", entry.message.c_str()); }
     bool rowErrorReportEmpty() const override { return true; }
     quillon::ExtractionOutputs& outputs() override { return driverOutputs; }
     void addDoneBytes(std::uint64_t bytes) override { doneBytes += bytes; }

@@ -96,7 +96,7 @@ std::vector<std::string> FilesBelow(const std::vector<fs::path>& releases)
 
 class QuietHost : public AddItemsHost {
 public:
-    void addInfoLine(std::string_view, std::string_view, int, bool) override {}
+    void addLine(std::string_view, std::string_view, int, bool) override {}
     void postWrongTypesMessage() override {}
     void postSameSetMessage() override {}
     void postBatchAdded() override {}

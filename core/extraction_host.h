@@ -18,16 +18,12 @@ struct ExtractionOutputs {
 
 // What the archive workers of the main window need from the driver, called on
 // the worker thread. The driver implements it over the current row and work
-// item; nothing here blocks.
-class ExtractionHost {
+// item; nothing here blocks. Its lines are never forced.
+class ExtractionHost : public InfoLines {
 public:
-    virtual ~ExtractionHost() = default;
-
     virtual bool abortRequested() const = 0;
-    // A line of the process information window (not forced).
-    virtual void addInfoLine(std::string_view key, std::string_view text, int kind) = 0;
     // AddError on the current row; nothing when no row is processed.
-    virtual void addError(const ReportInfo& entry) = 0;
+    virtual void addRowError(const ReportInfo& entry) = 0;
     virtual bool rowErrorReportEmpty() const = 0;
     virtual ExtractionOutputs& outputs() = 0;
     // The current work item's doneBytes grows.

@@ -29,13 +29,20 @@ inline constexpr int kInfoLevelNothing = 0;
 inline constexpr int kInfoLevelSmart = 1;  // file lines dropped on long runs
 inline constexpr int kInfoLevelAll = 2;
 
-// Where lines of the process information window go: a key (tag word or file
-// name), the text, the kind, and whether the line gets through while an abort
-// is under way.
+// Where lines of the process information window go. A line's tag word and
+// icon follow from its kind; a file line shows its file's name and type.
 class InfoLines {
 public:
     virtual ~InfoLines() = default;
-    virtual void addInfoLine(std::string_view key, std::string_view text, int kind, bool force) = 0;
+
+    // A line tagged by its kind; a forced one gets through while an abort is
+    // under way.
+    void addInfoLine(std::string_view text, int kind, bool force = false) { addLine({}, text, kind, force); }
+    // A line about one file (kinds 205, 206 and 211).
+    void addFileLine(std::string_view file, std::string_view text, int kind) { addLine(file, text, kind, false); }
+
+    // Where both arrive: `file` is empty except for file lines.
+    virtual void addLine(std::string_view file, std::string_view text, int kind, bool force) = 0;
 };
 
 }

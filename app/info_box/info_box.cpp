@@ -38,9 +38,9 @@ int InfoBox::measure(const std::string& text)
     return size.cx;
 }
 
-void InfoBox::add(std::string_view key, std::string_view text, int kind, bool smartRestricted)
+void InfoBox::add(std::string_view file, std::string_view text, int kind, bool smartRestricted)
 {
-    InfoBoxRad line = MakeInfoLine(key, text, kind);
+    InfoBoxRad line = MakeInfoLine(file, text, kind);
     const int width = measure(line.text);
     if (lines_.add(std::move(line), width, smartRestricted).widened)
         widen_ = true;

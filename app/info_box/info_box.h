@@ -21,7 +21,7 @@ public:
     // lines are the ones to show now.
     void attach(HWND list, UINT linesChangedMessage, std::function<bool()> showRestricted);
 
-    void add(std::string_view key, std::string_view text, int kind, bool smartRestricted);
+    void add(std::string_view file, std::string_view text, int kind, bool smartRestricted);
     void clear();
     // The posted note: the item count, the column width and the scroll
     // position follow the lines.

@@ -6,14 +6,14 @@
 namespace quillon::app {
 
 // The driver has applied the show level and the abort rule.
-void EngineHost::addInfoLine(std::string_view key, std::string_view text, int kind, bool)
+void EngineHost::addLine(std::string_view file, std::string_view text, int kind, bool)
 {
-    window_.writeInfoLine(key, text, kind);
+    window_.writeInfoLine(file, text, kind);
 }
 
-void AddingHost::addInfoLine(std::string_view key, std::string_view text, int kind, bool force)
+void AddingHost::addLine(std::string_view file, std::string_view text, int kind, bool force)
 {
-    window_.driver().AddInfoLine(key, text, kind, force);
+    window_.driver().infoLines().addLine(file, text, kind, force);
 }
 
 void EngineHost::post(EngineMessage message)

@@ -12,7 +12,7 @@ class EngineHost : public DriverHost {
 public:
     explicit EngineHost(MainWindow& window) : window_(window) {}
 
-    void addInfoLine(std::string_view key, std::string_view text, int kind, bool force) override;
+    void addLine(std::string_view file, std::string_view text, int kind, bool force) override;
     void post(EngineMessage message) override;
     void startWorker(std::function<void()> job) override;
     std::optional<std::string> askPassword(const PasswordDialogRequest& request) override;
@@ -47,7 +47,7 @@ class AddingHost : public AddItemsHost {
 public:
     explicit AddingHost(MainWindow& window) : window_(window) {}
 
-    void addInfoLine(std::string_view key, std::string_view text, int kind, bool force) override;
+    void addLine(std::string_view file, std::string_view text, int kind, bool force) override;
     void postWrongTypesMessage() override;
     void postSameSetMessage() override;
     void postBatchAdded() override {}

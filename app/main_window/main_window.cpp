@@ -176,7 +176,7 @@ bool MainWindow::onInit()
     layout_.attach(hwnd_, item(IDC_JOB_LIST), item(IDC_INFO_BOX), buttonWindows, settings_.InfoBoxHeight);
 
     if (settings_.ShowWelcomeMessages && !presetStart_)
-        driver_.AddInfoLine("?Info?", "Welcome to Quillon. Press F1 for help.", kInfoInformation, false);
+        driver_.AddInfoLine("Welcome to Quillon. Press F1 for help.", kInfoInformation);
 
     SetWindowLongPtrW(hwnd_, GWL_STYLE, GetWindowLongPtrW(hwnd_, GWL_STYLE) | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
     restorePlacement();
@@ -274,9 +274,9 @@ bool MainWindow::showRestrictedLines() const
     return settings_.InfoBoxShowLevel == kInfoLevelSmart && driver_.restricted() && driver_.busy();
 }
 
-void MainWindow::writeInfoLine(std::string_view key, std::string_view text, int kind)
+void MainWindow::writeInfoLine(std::string_view file, std::string_view text, int kind)
 {
-    infoBox_.add(key, text, kind, settings_.InfoBoxShowLevel == kInfoLevelSmart && driver_.restricted());
+    infoBox_.add(file, text, kind, settings_.InfoBoxShowLevel == kInfoLevelSmart && driver_.restricted());
 }
 
 void MainWindow::setButtonsForRun(bool running)

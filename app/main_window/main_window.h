@@ -50,7 +50,7 @@ public:
     // The engine's view of the window (EngineHost calls these).
     void postEngineMessage(EngineMessage message);
     void startWorker(std::function<void()> job) { worker_.start(std::move(job)); }
-    void writeInfoLine(std::string_view key, std::string_view text, int kind);
+    void writeInfoLine(std::string_view file, std::string_view text, int kind);
     void beginRun();
     void endRun();
     void focusJobList() { SetFocus(jobList_.hwnd()); }

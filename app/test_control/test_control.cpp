@@ -79,7 +79,7 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
     } else if (verb == "infolines") {
         // Written one after another on the window thread, as a cleanup writes them.
         for (int line = 1; line <= std::stoi(argument); ++line)
-            window_.driver().AddInfoLine("?Info?", "Line " + std::to_string(line) + " of a burst", 209, false);
+            window_.driver().AddInfoLine("Line " + std::to_string(line) + " of a burst", 209);
         infoLeftUnpainted_ = GetUpdateRect(window_.item(IDC_INFO_BOX), nullptr, FALSE) != FALSE;
     } else if (verb == "checkupdate") {
         window_.updateCheck().postCheckNow();

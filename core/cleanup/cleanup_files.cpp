@@ -43,7 +43,7 @@ void CleanupFiles(CListItem& row, WorkingLists& lists, const settings::SettingsR
 {
     if (!CleanupMayRun(row, settings, abortRequested))
         return;
-    info.addInfoLine("?Delete?", "Performing cleanup", kInfoDelete, false);
+    info.addInfoLine("Performing cleanup", kInfoDelete);
     const bool inPlace = ExtractedInPlace(row);
     const std::string rowFolder = RowFolder(row);
 

@@ -29,16 +29,16 @@ bool IsFileLine(int kind)
     return kind == kInfoFile || kind == kInfoContinuation || kind == kInfoCopiedFile;
 }
 
-InfoBoxRad MakeInfoLine(std::string_view key, std::string_view text, int kind)
+InfoBoxRad MakeInfoLine(std::string_view file, std::string_view text, int kind)
 {
     InfoBoxRad line;
-    line.key = std::string(key);
     line.kind = kind;
     if (IsFileLine(kind)) {
+        line.key = std::string(file);
         line.tag = line.key;
         line.text = (kind == kInfoContinuation ? " ... " : " ") + std::string(text);
     } else {
-        line.tag = TagOf(kind);
+        line.key = line.tag = TagOf(kind);
         if (kind != kInfoBlank)
             line.text = " " + std::string(text);
     }

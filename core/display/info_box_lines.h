@@ -25,9 +25,10 @@ struct InfoBoxRad {
 // are the ones held back while output is restricted.
 bool IsFileLine(int kind);
 
-// The tag and displayed text the kind table gives a line; the icon is left
-// to the caller (the tag's icon, or the key's file type for file lines).
-InfoBoxRad MakeInfoLine(std::string_view key, std::string_view text, int kind);
+// The line the kind table makes: a file line is keyed and tagged by its file,
+// any other by its kind's tag word; the icon is left to the caller (the
+// tag's icon, or the file's type for file lines).
+InfoBoxRad MakeInfoLine(std::string_view file, std::string_view text, int kind);
 
 // The lines of the process information window: all of them, and those shown
 // while a row's per-file output is restricted. Written by the window thread

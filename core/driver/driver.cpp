@@ -62,11 +62,9 @@ CFileInformation& Driver::item()
     return list_.workingLists().processList.at(static_cast<size_t>(currentItem_));
 }
 
-void Driver::AddInfoLine(std::string_view key, std::string_view text, int kind, bool force)
+void Driver::AddInfoLine(std::string_view text, int kind, bool force)
 {
-    if (settings_.InfoBoxShowLevel == kInfoLevelNothing || (abortRequested_ && !force))
-        return;
-    host_.addInfoLine(key, text, kind, force);
+    addLine({}, text, kind, force);
 }
 
 void Driver::AddError(CListItem& target, const ReportInfo& entry)
@@ -126,7 +124,7 @@ void Driver::Abort()
 {
     abortRequested_ = true;
     if (busy())
-        AddInfoLine("?Abort?", "Stopped by user", kInfoError, true);
+        AddInfoLine("Stopped by user", kInfoError, true);
     host_.focusJobList();
 }
 
@@ -223,7 +221,7 @@ void Driver::StartRow()
 void Driver::StartExamination(CListItem& current)
 {
     if (current.isFolderRow())
-        AddInfoLine("?Examine?", "Examining folder: " + current.path, kInfoExamine, false);
+        AddInfoLine("Examining folder: " + current.path, kInfoExamine);
     const std::string extractTo = current.EffectiveExtractTo();
     const ExaminationOptions options = ExaminationOptionsOf(current);
     checkRelease_ = current.EffectiveOption(settings::rowoption::kRepair);
@@ -241,7 +239,7 @@ void Driver::StartExamination(CListItem& current)
 RarMessageSink Driver::examinationMessages()
 {
     return [this](const std::string& text) {
-        AddInfoLine("?Error?", std::string_view(text).substr(text.starts_with('\n') ? 1 : 0), kInfoError, false);
+        AddInfoLine(std::string_view(text).substr(text.starts_with('\n') ? 1 : 0), kInfoError);
     };
 }
 
@@ -296,7 +294,7 @@ void Driver::StartReleaseCheck(CListItem& current)
         for (const FolderCheckFiles& folder : lists.checkFiles) {
             if (abortRequested_)
                 break;
-            AddInfoLine("?Info?", "Verifying release: " + folder.folder, kInfoInformation, false);
+            AddInfoLine("Verifying release: " + folder.folder, kInfoInformation);
             FolderCheck check{folder.folder, {}};
             try {
                 check.result = repair::CheckRelease(folder.folder, folder.files, repair, checkProgress_);
@@ -305,7 +303,7 @@ void Driver::StartReleaseCheck(CListItem& current)
                 check.result.failure = e.what();
             }
             for (const CheckInfoLine& line : CheckInfoLines(check))
-                AddInfoLine(line.key, line.text, line.kind, false);
+                AddInfoLine(line.text, line.kind);
             repaired = repaired || check.result.verdict == repair::CheckVerdict::Repaired;
             const bool extract = ExtractAfterCheck(check.result.verdict);
             checks.push_back(std::move(check));
@@ -379,13 +377,13 @@ void Driver::ArchivesExamined(bool timersRunning)
         const std::string folder = current.EffectiveExtractTo();
         if (CreateFolder(folder, [this, &current](const ReportInfo& e) { AddError(current, e); }) ==
             CreateFolderCreated)
-            AddInfoLine("?Folder?", "Created folder: " + folder, kInfoFolder, false);
+            AddInfoLine("Created folder: " + folder, kInfoFolder);
     }
 
     restricted_ = settings_.InfoBoxShowLevel == kInfoLevelSmart && SmartRestrict(processList);
     if (restricted_) {
         restrictedDuringRun_ = true;
-        AddInfoLine("", kRestrictionNotice, kInfoWarning, false);
+        AddInfoLine(kRestrictionNotice, kInfoWarning);
     }
     itemsRunning_ = true;
     host_.post(Message(EngineMessageId::RunItem, 0, 1));
@@ -415,15 +413,15 @@ void Driver::RunItem(bool advance)
     case FileSample:
     case FileCover:
     case FileSubtitle: {
-        const auto addError = [this, &current](const ReportInfo& e) { AddError(current, e); };
+        const auto reportError = [this, &current](const ReportInfo& e) { AddError(current, e); };
         std::optional<ExtraCopyJob> job = CopyExtra(current, work, current.EffectiveExtractTo(), settings_, *this,
-                                                    addError, abortRequested_);
+                                                    reportError, abortRequested_);
         if (!job) {
             host_.post(Message(EngineMessageId::ItemDone));
             return;
         }
-        host_.startWorker([this, job = std::move(*job), &work, addError] {
-            const WorkerResult result = RunExtraCopy(job, work.doneBytes, addError, abortRequested_);
+        host_.startWorker([this, job = std::move(*job), &work, reportError] {
+            const WorkerResult result = RunExtraCopy(job, work.doneBytes, reportError, abortRequested_);
             if (result.handled)
                 work.handled = true;
             host_.post(EndOfWorker(result.end));
@@ -448,7 +446,7 @@ void Driver::StartArchiveWorker(CFileInformation& work, CListItem& current)
         // A test writes nothing; an extraction that cannot fit writes nothing either.
         if (!input.testMode) {
             if (std::optional<ReportInfo> refusal = CheckFreeSpace(input.path, input.extractTo, work.totalBytes)) {
-                addError(*refusal);
+                addRowError(*refusal);
                 work.doneBytes.store(work.totalBytes);
                 host_.post(Message(EngineMessageId::ItemDone));
                 return;
@@ -529,7 +527,7 @@ void Driver::RowStatus(RowVerdict verdict, bool allHandled)
         current.state = StateAllOk;
         current.okStatusText = ElapsedText(timer_.elapsedSeconds(), settings_.ShowProcessTime != 0);
         if (allHandled)
-            AddInfoLine("?AllOk?", "All OK", kInfoAllOk, false);
+            AddInfoLine("All OK", kInfoAllOk);
         AfterRowOk(current, list_.currentRow(), outputs_.firstOutput, settings_);
         break;
     case RowVerdict::Halted:
@@ -599,8 +597,7 @@ void Driver::NeedPassword()
     const PasswordStep step = passwordAttempts_.next(settings_.passwords, settings_.PasswordPrompt != 0);
     if (step.kind == PasswordStep::Kind::Stored) {
         currentPassword_ = step.password;
-        AddInfoLine("", "Trying the " + Ordinal(step.position) + " password in the Password List", kInfoPassword,
-                    false);
+        AddInfoLine("Trying the " + Ordinal(step.position) + " password in the Password List", kInfoPassword);
         work.doneBytes.store(0);
         host_.post(Message(EngineMessageId::RunItem, 0, 0));
         return;
@@ -608,7 +605,7 @@ void Driver::NeedPassword()
     if (step.kind == PasswordStep::Kind::GiveUp)
         return GiveUpItem(work, std::move(entry));
 
-    AddInfoLine("", "Requesting password from user", kInfoPassword, false);
+    AddInfoLine("Requesting password from user", kInfoPassword);
     host_.stopProgressTimers();
     host_.closePopupMenu();
     const PasswordDialogRequest request{outputs_.passwordFile, passwordAttempts_.askedBefore(),
@@ -662,12 +659,14 @@ void Driver::ShowCheckProgress(CListItem& current)
     list_.view().redrawRow(list_.currentRow());
 }
 
-void Driver::addInfoLine(std::string_view key, std::string_view text, int kind)
+void Driver::addLine(std::string_view file, std::string_view text, int kind, bool force)
 {
-    AddInfoLine(key, text, kind, false);
+    if (settings_.InfoBoxShowLevel == kInfoLevelNothing || (abortRequested_ && !force))
+        return;
+    host_.addLine(file, text, kind, force);
 }
 
-void Driver::addError(const ReportInfo& entry)
+void Driver::addRowError(const ReportInfo& entry)
 {
     if (processedRow_)
         AddError(*processedRow_, entry);

@@ -34,7 +34,7 @@ namespace quillon {
 // - the row's reports, its run files and the outputs are read by the window
 //   thread after the worker's last message; the error report also takes
 //   entries from the window thread, under reportsMutex_.
-class Driver : private ExtractionHost, private InfoLines {
+class Driver : private ExtractionHost {
 public:
     Driver(JobList& list, DriverHost& host);
     Driver(const Driver&) = delete;
@@ -55,9 +55,12 @@ public:
     // The 27 ms progress timer; false once the list is idle (the timer stops).
     bool ProgressTick();
 
-    // A line of the process information window: nothing while an abort is
-    // under way unless forced, nothing when the window shows nothing.
-    void AddInfoLine(std::string_view key, std::string_view text, int kind, bool force);
+    // A line of the process information window, tagged by its kind: nothing
+    // while an abort is under way unless forced, nothing when the window
+    // shows nothing.
+    void AddInfoLine(std::string_view text, int kind, bool force = false);
+    // The same rules for lines written on the driver's behalf (adding items).
+    InfoLines& infoLines() { return *this; }
     // The row's error report takes the entry unless one with the same
     // message, detail and kind is there.
     void AddError(CListItem& row, const ReportInfo& entry);
@@ -103,14 +106,10 @@ private:
     ReportInfo NestedEntry(ReportInfo entry);
     void NestedItemDone();
 
-    void addInfoLine(std::string_view key, std::string_view text, int kind, bool force) override
-    {
-        AddInfoLine(key, text, kind, force);
-    }
-
-    // The archive workers' view of the driver (worker thread).
-    void addInfoLine(std::string_view key, std::string_view text, int kind) override;
-    void addError(const ReportInfo& entry) override;
+    // The view of the driver that its workers, the extras and the cleanup
+    // get (worker thread): the rules of AddInfoLine apply to every line.
+    void addLine(std::string_view file, std::string_view text, int kind, bool force) override;
+    void addRowError(const ReportInfo& entry) override;
     bool rowErrorReportEmpty() const override;
     ExtractionOutputs& outputs() override { return outputs_; }
     void addDoneBytes(std::uint64_t bytes) override;

@@ -18,7 +18,7 @@ struct PasswordDialogRequest {
 };
 
 // What the driver needs from the window that shows it. Everything is called
-// on the window thread, except addInfoLine and errorReportChanged, which
+// on the window thread, except addLine and errorReportChanged, which
 // workers call too.
 class DriverHost : public InfoLines {
 public:

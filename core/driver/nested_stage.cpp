@@ -16,8 +16,8 @@ class QuietMeasurement final : public ExtractionHost {
 public:
     explicit QuietMeasurement(const std::atomic<bool>& abort) : abort_(abort) {}
     bool abortRequested() const override { return abort_; }
-    void addInfoLine(std::string_view, std::string_view, int) override {}
-    void addError(const ReportInfo&) override {}
+    void addLine(std::string_view, std::string_view, int, bool) override {}
+    void addRowError(const ReportInfo&) override {}
     bool rowErrorReportEmpty() const override { return true; }
     ExtractionOutputs& outputs() override { return outputs_; }
     void addDoneBytes(std::uint64_t) override {}
@@ -55,7 +55,7 @@ void Driver::StartItemNested(CFileInformation& work)
     if (!nested_.running)
         return;
     nested_.relative = nested::RelativeToFolder(work.path, nested_.extractTo);
-    AddInfoLine("?Info?", nested::kExtractingText + nested_.relative, kInfoInformation, false);
+    AddInfoLine(nested::kExtractingText + nested_.relative, kInfoInformation);
 }
 
 void Driver::FindNested(const CFileInformation& work)
@@ -95,8 +95,8 @@ void Driver::NestedItemDone()
         if (work.handled) {
             for (const std::string& volume : nested_.volumes) {
                 if (DeletePath(volume, settings_) == 0)
-                    AddInfoLine("?Delete?", kDeletedNestedText + nested::RelativeToFolder(volume, nested_.extractTo),
-                                kInfoDelete, false);
+                    AddInfoLine(kDeletedNestedText + nested::RelativeToFolder(volume, nested_.extractTo),
+                                kInfoDelete);
                 else
                     current.cleanupReport.push_back({volume, {}, {}, 2});
             }
@@ -106,11 +106,11 @@ void Driver::NestedItemDone()
         nested_.running = false;
     }
     for (const std::string& left : nested_.found.tooDeep)
-        AddInfoLine("?Info?", nested::kTooDeepText + nested::RelativeToFolder(left, nested_.extractTo),
-                    kInfoInformation, false);
+        AddInfoLine(nested::kTooDeepText + nested::RelativeToFolder(left, nested_.extractTo),
+                    kInfoInformation);
     for (const std::string& left : nested_.found.sameAsOuter)
-        AddInfoLine("?Warning?", nested::kSameAsOuterText + nested::RelativeToFolder(left, nested_.extractTo),
-                    kInfoWarning, false);
+        AddInfoLine(nested::kSameAsOuterText + nested::RelativeToFolder(left, nested_.extractTo),
+                    kInfoWarning);
 
     auto& processList = list_.workingLists().processList;
     auto at = processList.begin() + currentItem_ + 1;

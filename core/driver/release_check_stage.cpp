@@ -53,8 +53,7 @@ std::vector<CheckInfoLine> CheckInfoLines(const FolderCheck& check)
     const int findingKind = ExtractAfterCheck(result.verdict) ? kInfoInformation : kInfoError;
     std::vector<CheckInfoLine> lines;
     auto add = [&](const std::string& text, int kind) {
-        const char* key = kind == kInfoError ? "?Error?" : kind == kInfoWarning ? "?Warning?" : "?Info?";
-        lines.push_back({repair::ShownOnOneLine(text), kind, key});
+        lines.push_back({repair::ShownOnOneLine(text), kind});
     };
     for (const std::string& line : result.lines)
         add(line, findingKind);

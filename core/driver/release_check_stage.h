@@ -51,7 +51,6 @@ bool ExtractAfterCheck(repair::CheckVerdict verdict);
 struct CheckInfoLine {
     std::string text;
     int kind;
-    const char* key;  // the tag word of the kind
 };
 
 // What the process information window says about a folder's check: the

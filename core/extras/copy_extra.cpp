@@ -46,7 +46,7 @@ bool MakeDestinationFolder(const std::string& folder, std::string_view announcem
 {
     const CreateFolderResult result = CreateFolder(folder, addError);
     if (result == CreateFolderCreated)
-        info.addInfoLine("?Folder?", std::string(announcement) + folder, kInfoFolder, false);
+        info.addInfoLine(std::string(announcement) + folder, kInfoFolder);
     return result != CreateFolderFailed;
 }
 
@@ -63,7 +63,7 @@ std::optional<ExtraCopyJob> CopyExtra(CListItem& row, CFileInformation& entry, c
         return std::nullopt;
     }
     const std::string name = NameOf(entry.path);
-    info.addInfoLine(name, "Copying file " + name, kInfoCopiedFile, false);
+    info.addFileLine(name, "Copying file " + name, kInfoCopiedFile);
 
     switch (entry.fileKind) {
     case FileNfo:

@@ -19,7 +19,7 @@ WorkerResult RunRarWorker(const ArchiveWorkItem& item, ExtractionHost& host)
 
     switch (RarOutcomeOf(job.Extract(item.path, item.extractTo, item.password))) {
     case RarOutcome::Success:
-        host.addInfoLine("?AllOk?", "Completed OK", kInfoAllOk);
+        host.addInfoLine("Completed OK", kInfoAllOk);
         return {WorkerEnd::ItemDone, true};
     case RarOutcome::Stopped:
         return {WorkerEnd::RowStopped, false};
@@ -29,7 +29,7 @@ WorkerResult RunRarWorker(const ArchiveWorkItem& item, ExtractionHost& host)
         break;
     }
     if (host.rowErrorReportEmpty())
-        host.addError(ReportInfo{item.path, UnhandledErrorText(item.path), {}, 0});
+        host.addRowError(ReportInfo{item.path, UnhandledErrorText(item.path), {}, 0});
     return {WorkerEnd::ItemDone, false};
 }
 

@@ -22,14 +22,14 @@ void CUnrarCallbackMain::OnEvent(int code, std::string text1, std::uint32_t low,
     case kEventArchive:
         outputs.passwordFile = text1;
         host_.listOpenedArchive(text1);
-        host_.addInfoLine(text1, ArchiveStartText(testMode_, text1), kInfoArchive);
+        host_.addInfoLine(ArchiveStartText(testMode_, text1), kInfoArchive);
         break;
     case kEventFile:
         if (outputs.firstOutput.empty())
             outputs.firstOutput = text2;
         outputs.lastOutput = text1;
         if (!text1.empty())
-            host_.addInfoLine(text1, text1, kInfoFile);
+            host_.addFileLine(text1, text1, kInfoFile);
         if (!text2.empty())
             host_.offerExtractedFile(text2);
         break;
@@ -39,18 +39,18 @@ void CUnrarCallbackMain::OnEvent(int code, std::string text1, std::uint32_t low,
     case kEventError: {
         const bool corruptHeader = text3 == rar_format::kFileHeaderCorrupt;
         if (!headerCheck_ || corruptHeader)
-            host_.addError(ReportInfo{text2, text1, {}, 0});
+            host_.addRowError(ReportInfo{text2, text1, {}, 0});
         if (headerCheck_ && corruptHeader && itemIndex_ >= 0)
             host_.markDamaged(itemIndex_);
         break;
     }
     case kEventContinuation:
         if (!text1.empty())
-            host_.addInfoLine(text1, text1, kInfoContinuation);
+            host_.addFileLine(text1, text1, kInfoContinuation);
         break;
     case kEventFolder:
         if (!text1.empty())
-            host_.addInfoLine(text1, text1, kInfoFolder);
+            host_.addInfoLine(text1, kInfoFolder);
         break;
     default:
         break;

@@ -27,7 +27,7 @@ std::vector<Candidate> Classify(const std::vector<std::string>& paths, int prese
             continue;
         ClassifiedItem classified = ClassifyItem(path, messages);
         if (classified.kind.empty()) {
-            host.addInfoLine("?Warning?", "Skipped " + path + ": Unsupported file type", kInfoWarning, false);
+            host.addInfoLine("Skipped " + path + ": Unsupported file type", kInfoWarning);
             continue;
         }
         Candidate candidate{{NameOf(path), std::move(classified.path), std::move(classified.kind), presetIndex}, {}};
@@ -102,8 +102,8 @@ void AddItems(JobList& list, ItemBatch& batch, AddItemsHost& host)
     const settings::SettingsRecord& settings = list.settings();
     const PresetKeyword preset = ParsePresetKeyword(batch.keyword);
     const RarMessageSink messages = [&host](const std::string& message) {
-        host.addInfoLine("?Error?", std::string_view(message).substr(message.starts_with('\n') ? 1 : 0),
-                         kInfoError, false);
+        host.addInfoLine(std::string_view(message).substr(message.starts_with('\n') ? 1 : 0),
+                         kInfoError);
     };
 
     std::vector<Candidate> candidates = Classify(batch.paths, preset.presetIndex, host, messages);

@@ -7,11 +7,11 @@ void CZipArchiveCallback::OnEntryStart(const std::string& nameInArchive, const s
     ZipActionCallback::OnEntryStart(nameInArchive, pathOnDisk);
     if (testMode_) {
         if (!nameInArchive.empty())
-            host_.addInfoLine(nameInArchive, nameInArchive, kInfoFile);
+            host_.addFileLine(nameInArchive, nameInArchive, kInfoFile);
         return;
     }
     if (!nameInArchive.empty() || !pathOnDisk.empty())
-        host_.addInfoLine(pathOnDisk, nameInArchive, kInfoFile);
+        host_.addFileLine(pathOnDisk, nameInArchive, kInfoFile);
     host_.offerExtractedFile(pathOnDisk);
 }
 

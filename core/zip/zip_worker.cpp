@@ -23,13 +23,13 @@ EntriesEnd ProcessEntries(ZipArchive& archive, const ArchiveWorkItem& item, Extr
         if (header.directory)
             continue;
         if (!item.testMode && !EntryDestination(item.extractTo, header.name)) {
-            host.addError(ReportInfo{item.path, InvalidEntryNameMessage(header.name), {}, 0});
+            host.addRowError(ReportInfo{item.path, InvalidEntryNameMessage(header.name), {}, 0});
             end = EntriesEnd::Refused;
             continue;
         }
         const bool good = item.testMode ? archive.TestEntry(i) : archive.ExtractEntry(i, item.extractTo);
         if (!good) {
-            host.addError(ReportInfo{item.path, item.path + ": Damaged or not a zip file", {}, 0});
+            host.addRowError(ReportInfo{item.path, item.path + ": Damaged or not a zip file", {}, 0});
             return EntriesEnd::Damaged;
         }
     }
@@ -52,29 +52,28 @@ WorkerResult RunZipWorker(const ArchiveWorkItem& item, ExtractionHost& host)
             archive.TakeNamesAsUtf8();
         if (!item.password.empty())
             archive.SetPassword(item.password);
-        host.addInfoLine(item.path, ArchiveStartText(item.testMode, item.path),
-            kInfoArchive);
+        host.addInfoLine(ArchiveStartText(item.testMode, item.path), kInfoArchive);
         const EntriesEnd end = ProcessEntries(archive, item, host);
         archive.Close();
         if (end == EntriesEnd::Complete) {
             handled = true;
             host.listOpenedArchive(item.path);
-            host.addInfoLine("?AllOk?", "Completed OK", kInfoAllOk);
+            host.addInfoLine("Completed OK", kInfoAllOk);
         }
     } catch (const ZipException& exception) {
         if (exception.code() == kZipBadPassword) {
             badPassword = true;
         } else if (exception.code() != kZipAborted) {
             const bool namesArchive = exception.code() == kZipDamaged || exception.fileName().empty();
-            host.addError(ReportInfo{item.path,
+            host.addRowError(ReportInfo{item.path,
                 (namesArchive ? item.path : exception.fileName()) + ": " + exception.GetErrorMessage(), {}, 0});
         }
         archive.CloseAfterException();
     } catch (const std::exception& exception) {
-        host.addError(ReportInfo{item.path, exception.what(), {}, 0});
+        host.addRowError(ReportInfo{item.path, exception.what(), {}, 0});
         archive.CloseAfterException();
     } catch (...) {
-        host.addError(ReportInfo{item.path, " Unknown error trying to process " + item.path, {}, 0});
+        host.addRowError(ReportInfo{item.path, " Unknown error trying to process " + item.path, {}, 0});
         archive.CloseAfterException();
     }
 

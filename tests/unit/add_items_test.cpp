@@ -20,16 +20,16 @@ using test::utf8;
 std::string fixture(const char* relative) { return utf8(fixturePath(relative).make_preferred()); }
 
 struct InfoLine {
-    std::string key;
+    std::string file;  // file lines only
     std::string text;
     int kind = 0;
 };
 
 class RecordingHost : public AddItemsHost {
 public:
-    void addInfoLine(std::string_view key, std::string_view text, int kind, bool) override
+    void addLine(std::string_view file, std::string_view text, int kind, bool) override
     {
-        lines.push_back({std::string(key), std::string(text), kind});
+        lines.push_back({std::string(file), std::string(text), kind});
     }
     void postWrongTypesMessage() override { ++wrongTypesMessages; }
     void postSameSetMessage() override { ++sameSetMessages; }
@@ -114,7 +114,7 @@ TEST_F(AddItemsTest, RefusedTypesGiveWarningLinesAndOneWrongTypesMessage)
 
     EXPECT_EQ(list.rowCount(), 0);
     ASSERT_EQ(host.lines.size(), 2u);
-    EXPECT_EQ(host.lines[0].key, "?Warning?");
+    EXPECT_EQ(host.lines[0].kind, kInfoWarning);
     EXPECT_EQ(host.lines[0].text, "Skipped " + sevenZip + ": Unsupported file type");
     EXPECT_EQ(host.lines[0].kind, 214);
     EXPECT_EQ(host.lines[1].text, "Skipped " + text + ": Unsupported file type");
@@ -241,7 +241,6 @@ TEST_F(AddItemsTest, MissingVolumeIsARarRowAfterTheLibrarysMessage)
     ASSERT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.rowAt(0)->itemType, kItemRar);
     ASSERT_FALSE(host.lines.empty());
-    EXPECT_EQ(host.lines[0].key, "?Error?");
     EXPECT_EQ(host.lines[0].text, "Cannot open " + missing);
     EXPECT_EQ(host.lines[0].kind, 208);
 }

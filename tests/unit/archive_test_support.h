@@ -120,7 +120,7 @@ public:
 };
 
 struct InfoLine {
-    std::string key;
+    std::string file;  // file lines only
     std::string text;
     int kind;
 };
@@ -129,11 +129,11 @@ struct InfoLine {
 class RecordingHost : public ExtractionHost {
 public:
     bool abortRequested() const override { return abort; }
-    void addInfoLine(std::string_view key, std::string_view text, int kind) override
+    void addLine(std::string_view file, std::string_view text, int kind, bool) override
     {
-        infoLines.push_back({std::string(key), std::string(text), kind});
+        infoLines.push_back({std::string(file), std::string(text), kind});
     }
-    void addError(const ReportInfo& entry) override
+    void addRowError(const ReportInfo& entry) override
     {
         if (std::find(errors.begin(), errors.end(), entry) == errors.end())
             errors.push_back(entry);

@@ -42,7 +42,6 @@ TEST_P(CleanupOfRelease, DeletesWhatIsDueAndKeepsTheRest)
     EXPECT_EQ(release.Remaining(), c.remaining);
     EXPECT_THAT(release.row().cleanupReport, IsEmpty());
     ASSERT_THAT(release.info.lines, testing::SizeIs(1));
-    EXPECT_EQ(release.info.lines[0].key, "?Delete?");
     EXPECT_EQ(release.info.lines[0].text, "Performing cleanup");
     EXPECT_EQ(release.info.lines[0].kind, 201);
 }

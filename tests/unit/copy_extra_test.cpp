@@ -58,7 +58,7 @@ TEST(CopyExtra, NfoIsCopiedHere)
     EXPECT_TRUE(entry.handled);
     EXPECT_EQ(ReadAll(copy.out / "movie.nfo"), "content of movie.nfo");
     ASSERT_THAT(copy.info.lines, testing::SizeIs(1));
-    EXPECT_EQ(copy.info.lines[0].key, "movie.nfo");
+    EXPECT_EQ(copy.info.lines[0].file, "movie.nfo");
     EXPECT_EQ(copy.info.lines[0].text, "Copying file movie.nfo");
     EXPECT_EQ(copy.info.lines[0].kind, 211);
 }
@@ -77,7 +77,7 @@ TEST(CopyExtra, CoversKeepTheirFolderSpelledAsInTheRelease)
     EXPECT_EQ(ReadAll(copy.out / "Covers" / "back.jpg"), "content of Covers/back.jpg");
     EXPECT_THAT(copy.info.Texts(), ElementsAre("Copying file front.jpg", "Created folder: " + copy.Out("Covers"),
                                                "Copying file back.jpg"));
-    EXPECT_EQ(copy.info.lines[1].key, "?Folder?");
+    EXPECT_EQ(copy.info.lines[1].file, "");
     EXPECT_EQ(copy.info.lines[1].kind, 204);
 }
 

@@ -17,7 +17,7 @@
 namespace quillon::test {
 
 struct HostLine {
-    std::string key;
+    std::string file;  // file lines only
     std::string text;
     int kind = 0;
 };
@@ -30,10 +30,10 @@ public:
         ++workersStarted;
         worker_.start(std::move(job));
     }
-    void addInfoLine(std::string_view key, std::string_view text, int kind, bool) override
+    void addLine(std::string_view file, std::string_view text, int kind, bool) override
     {
         std::lock_guard lock(mutex_);
-        lines.push_back({std::string(key), std::string(text), kind});
+        lines.push_back({std::string(file), std::string(text), kind});
     }
     std::optional<std::string> askPassword(const PasswordDialogRequest& request) override
     {

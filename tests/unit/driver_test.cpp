@@ -26,7 +26,7 @@ using test::utf8;
 // The main window's side of a drop while a run is busy: nothing is asked of it.
 class QuietAddItemsHost : public AddItemsHost {
 public:
-    void addInfoLine(std::string_view, std::string_view, int, bool) override {}
+    void addLine(std::string_view, std::string_view, int, bool) override {}
     void postWrongTypesMessage() override {}
     void postSameSetMessage() override {}
     void postBatchAdded() override {}

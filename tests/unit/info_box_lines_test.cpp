@@ -12,7 +12,7 @@ namespace {
 
 struct KindCase {
     int kind;
-    const char* key;
+    const char* file;
     const char* tag;
     const char* text;
 };
@@ -22,22 +22,23 @@ class InfoLineKinds : public testing::TestWithParam<KindCase> {};
 TEST_P(InfoLineKinds, TagAndDisplayedText)
 {
     const KindCase& c = GetParam();
-    const InfoBoxRad line = MakeInfoLine(c.key, "hello", c.kind);
+    const InfoBoxRad line = MakeInfoLine(c.file, "hello", c.kind);
     EXPECT_EQ(line.tag, c.tag);
     EXPECT_EQ(line.text, c.text);
     EXPECT_EQ(line.kind, c.kind);
-    EXPECT_EQ(line.key, c.key);
+    // The key is the file of a file line, the kind's tag word otherwise.
+    EXPECT_EQ(line.key, c.tag);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InfoLineKinds,
-    testing::Values(KindCase{200, "?AllOk?", "?AllOk?", " hello"},
-                    KindCase{201, "?Delete?", "?Delete?", " hello"},
+    testing::Values(KindCase{200, "", "?AllOk?", " hello"},
+                    KindCase{201, "", "?Delete?", " hello"},
                     KindCase{204, "any word", "?Folder?", " hello"},
                     KindCase{205, "Movie.MKV", "Movie.MKV", " hello"},
                     KindCase{206, "b.mkv", "b.mkv", " ... hello"},
                     KindCase{207, "x", "?PackadFil?", " hello"},
                     KindCase{208, "?Abort?", "?Error?", " hello"},
-                    KindCase{210, "?BLANK?", "?BLANK?", ""},
+                    KindCase{210, "", "?BLANK?", ""},
                     KindCase{211, "a.srt", "a.srt", " hello"},
                     KindCase{213, "x", "?Examine?", " hello"},
                     KindCase{214, "x", "?Warning?", " hello"},
@@ -48,8 +49,8 @@ TEST(InfoBoxLines, UnrestrictedShowsEveryLineAndKeepsExaminationLinesForLater)
 {
     InfoBoxLines box;
     box.add(MakeInfoLine("a.mkv", "a.mkv", 205), 40, false);
-    box.add(MakeInfoLine("?Examine?", "Examining folder: X", 213), 90, false);
-    box.add(MakeInfoLine("?AllOk?", "All OK", 200), 30, false);
+    box.add(MakeInfoLine("", "Examining folder: X", 213), 90, false);
+    box.add(MakeInfoLine("", "All OK", 200), 30, false);
     EXPECT_EQ(box.count(false), 3u);
     EXPECT_EQ(box.count(true), 1u);
     EXPECT_EQ(box.line(1, false)->text, " Examining folder: X");
@@ -64,8 +65,8 @@ TEST(InfoBoxLines, SmartRestrictionHoldsBackFileLinesOnlyFromTheRestrictedView)
     for (int i = 0; i < 600; ++i)
         box.add(MakeInfoLine("f.rar", "file " + std::to_string(i), i % 2 ? 205 : 206), 10, true);
     box.add(MakeInfoLine("x.srt", "copy", 211), 10, true);
-    box.add(MakeInfoLine("?Warning?", "restricted", 214), 10, true);
-    box.add(MakeInfoLine("?AllOk?", "All OK", 200), 10, true);
+    box.add(MakeInfoLine("", "restricted", 214), 10, true);
+    box.add(MakeInfoLine("", "All OK", 200), 10, true);
     EXPECT_EQ(box.count(true), 2u);
     EXPECT_EQ(box.line(0, true)->kind, 214);
     EXPECT_EQ(box.count(false), 603u);
@@ -75,10 +76,10 @@ TEST(InfoBoxLines, SmartRestrictionHoldsBackFileLinesOnlyFromTheRestrictedView)
 TEST(InfoBoxLines, WidenedOnlyWhenTheShownViewGetsAWiderLine)
 {
     InfoBoxLines box;
-    EXPECT_TRUE(box.add(MakeInfoLine("k", "t", 209), 50, false).widened);
-    EXPECT_FALSE(box.add(MakeInfoLine("k", "t", 209), 50, false).widened);
+    EXPECT_TRUE(box.add(MakeInfoLine("", "t", 209), 50, false).widened);
+    EXPECT_FALSE(box.add(MakeInfoLine("", "t", 209), 50, false).widened);
     EXPECT_FALSE(box.add(MakeInfoLine("f.rar", "wide file", 205), 400, true).widened);
-    EXPECT_TRUE(box.add(MakeInfoLine("k", "t", 208), 60, true).widened);
+    EXPECT_TRUE(box.add(MakeInfoLine("", "t", 208), 60, true).widened);
     EXPECT_EQ(box.widest(true), 60);
     EXPECT_EQ(box.widest(false), 400);
 }
@@ -86,12 +87,12 @@ TEST(InfoBoxLines, WidenedOnlyWhenTheShownViewGetsAWiderLine)
 TEST(InfoBoxLines, ClearEmptiesBothViewsAndTheirWidths)
 {
     InfoBoxLines box;
-    box.add(MakeInfoLine("k", "t", 213), 70, false);
+    box.add(MakeInfoLine("", "t", 213), 70, false);
     box.clear();
     EXPECT_EQ(box.count(false), 0u);
     EXPECT_EQ(box.count(true), 0u);
     EXPECT_EQ(box.widest(false), 0);
-    box.add(MakeInfoLine("k", "t", 209), 20, false);
+    box.add(MakeInfoLine("", "t", 209), 20, false);
     EXPECT_EQ(box.line(0, false)->text, " t");
 }
 

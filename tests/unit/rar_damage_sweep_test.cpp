@@ -5,6 +5,7 @@
 // at test time.
 #include "driver_fixture.h"
 #include "quick_extract_test_host.h"
+#include "rar5_header_walk.h"
 
 #include "core/rows/rar_sets.h"
 #include "support/fixtures.h"
@@ -52,18 +53,6 @@ struct Block {
     bool endOfArchive;
 };
 
-std::uint64_t Vint(const std::string& b, std::uint64_t& at)
-{
-    std::uint64_t value = 0;
-    for (int shift = 0; at < b.size(); shift += 7) {
-        const auto byte = static_cast<unsigned char>(b[at++]);
-        value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-        if (!(byte & 0x80))
-            break;
-    }
-    return value;
-}
-
 std::uint64_t Little(const std::string& b, std::uint64_t at, int size)
 {
     std::uint64_t value = 0;
@@ -77,19 +66,8 @@ std::vector<Block> PlainBlocks(const std::string& b, bool& rar4)
     std::vector<Block> blocks;
     rar4 = b.compare(0, 8, std::string("Rar!\x1a\x07\x01\x00", 8)) != 0;
     if (!rar4) {
-        for (std::uint64_t at = 8; at + 7 <= b.size();) {
-            std::uint64_t p = at + 4;
-            const std::uint64_t size = Vint(b, p);
-            const std::uint64_t headerBytes = p - at + size;
-            const std::uint64_t type = Vint(b, p), flags = Vint(b, p);
-            if (flags & 1)
-                Vint(b, p);
-            const std::uint64_t data = (flags & 2) ? Vint(b, p) : 0;
-            blocks.push_back({at, headerBytes, data, type == 5});
-            if (type == 4 || type == 5)
-                break;
-            at += headerBytes + data;
-        }
+        for (const Rar5Header& header : Rar5Headers(b))
+            blocks.push_back({header.start, header.headerBytes, header.dataBytes, header.type == 5});
     } else {
         for (std::uint64_t at = 7; at + 7 <= b.size();) {
             const std::uint64_t flags = Little(b, at + 3, 2), size = Little(b, at + 5, 2);

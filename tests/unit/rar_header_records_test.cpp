@@ -6,6 +6,7 @@
 // data, one of its records or its end is damaged.
 #include "driver_fixture.h"
 #include "quick_extract_test_host.h"
+#include "rar5_header_walk.h"
 
 #include "core/rar/rar_archive_sizes.h"
 #include "core/rar/rar_header_reader.h"
@@ -128,32 +129,14 @@ struct Layout {
     std::uint64_t endHeader = 0;
 };
 
-std::uint64_t Vint(const std::string& b, std::uint64_t& at)
-{
-    rar::HeaderReader reader(b, static_cast<std::size_t>(at));
-    const std::optional<std::uint64_t> value = reader.vint();
-    at = reader.at();
-    return value.value_or(0);
-}
-
 Layout LayoutOf(const std::string& b)
 {
     Layout layout;
-    for (std::uint64_t at = 8; at + 7 <= b.size();) {
-        std::uint64_t p = at + 4;
-        const std::uint64_t size = Vint(b, p);
-        const std::uint64_t headerBytes = p - at + size;
-        const std::uint64_t type = Vint(b, p), flags = Vint(b, p);
-        if (flags & 1)
-            Vint(b, p);
-        const std::uint64_t data = (flags & 2) ? Vint(b, p) : 0;
-        if (type == 2 && layout.firstFileHeader == 0)
-            layout = {at, headerBytes, at + headerBytes, data, 0};
-        if (type == 5) {
-            layout.endHeader = at;
-            break;
-        }
-        at += headerBytes + data;
+    for (const Rar5Header& header : Rar5Headers(b)) {
+        if (header.type == 2 && layout.firstFileHeader == 0)
+            layout = {header.start, header.headerBytes, header.start + header.headerBytes, header.dataBytes, 0};
+        if (header.type == 5)
+            layout.endHeader = header.start;
     }
     return layout;
 }

@@ -50,7 +50,7 @@ TEST(RarWorker, ExtractedSetReachesTheDriver)
     EXPECT_THAT(host.InfoTexts(kInfoFile), ElementsAre("movie.mkv"));
     EXPECT_THAT(host.InfoTexts(kInfoContinuation), ElementsAre("movie.mkv", "movie.mkv"));
     ASSERT_FALSE(host.infoLines.empty());
-    EXPECT_EQ(host.infoLines.back().key, "?AllOk?");
+    EXPECT_EQ(host.infoLines.back().kind, kInfoAllOk);
     EXPECT_EQ(host.infoLines.back().text, "Completed OK");
     EXPECT_EQ(host.infoLines.back().kind, kInfoAllOk);
     EXPECT_THAT(host.cleanupList, ElementsAre(Volume(1), Volume(2), Volume(3)));

@@ -100,9 +100,8 @@ TEST(CheckInfoLines, GiveTheChecksOwnLinesThenTheVerdict)
     ASSERT_EQ(unverified.size(), 1u);
     EXPECT_EQ(unverified[0].text, "Not verified: /in/Rel: unsafe name ../x in the PAR2 set");
     EXPECT_EQ(unverified[0].kind, kInfoWarning);
-    EXPECT_STREQ(unverified[0].key, "?Warning?");
-    EXPECT_STREQ(CheckInfoLines(Check(CheckVerdict::Failed)).back().key, "?Error?");
-    EXPECT_STREQ(CheckInfoLines(Check(CheckVerdict::Whole)).back().key, "?Info?");
+    EXPECT_EQ(CheckInfoLines(Check(CheckVerdict::Failed)).back().kind, kInfoError);
+    EXPECT_EQ(CheckInfoLines(Check(CheckVerdict::Whole)).back().kind, kInfoInformation);
     FolderCheck stopped = Check(CheckVerdict::Aborted);
     stopped.result.lines = {"half done"};
     EXPECT_TRUE(CheckInfoLines(stopped).empty());

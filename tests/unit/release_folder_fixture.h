@@ -18,16 +18,16 @@
 namespace quillon::test {
 
 struct InfoLine {
-    std::string key;
+    std::string file;  // file lines only
     std::string text;
     int kind = 0;
 };
 
 class RecordingInfoLines : public InfoLines {
 public:
-    void addInfoLine(std::string_view key, std::string_view text, int kind, bool) override
+    void addLine(std::string_view file, std::string_view text, int kind, bool) override
     {
-        lines.push_back({std::string(key), std::string(text), kind});
+        lines.push_back({std::string(file), std::string(text), kind});
     }
     std::vector<std::string> Texts() const
     {

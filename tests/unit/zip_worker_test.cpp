@@ -51,7 +51,7 @@ TEST(ZipWorker, ExtractedArchiveReachesTheDriver)
     std::vector<std::string> fileKeys;
     for (const InfoLine& line : host.infoLines) {
         if (line.kind == kInfoFile)
-            fileKeys.push_back(line.key);
+            fileKeys.push_back(line.file);
     }
     EXPECT_THAT(fileKeys, ElementsAreArray(written));
     EXPECT_THAT(host.InfoTexts(kInfoFile),
@@ -77,7 +77,7 @@ TEST(ZipWorker, TestingWritesAndOffersNothing)
     std::vector<std::string> fileKeys;
     for (const InfoLine& line : host.infoLines) {
         if (line.kind == kInfoFile)
-            fileKeys.push_back(line.key);
+            fileKeys.push_back(line.file);
     }
     EXPECT_THAT(fileKeys, ElementsAre("readme.txt", "data.bin", "sub/notes.txt", "sub/deeper/table.csv"));
     EXPECT_THAT(host.extractedFiles, IsEmpty());

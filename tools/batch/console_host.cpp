@@ -29,7 +29,7 @@ void ConsoleHost::run(Driver& driver, const std::atomic<bool>& interrupted)
     worker_.join();
 }
 
-void ConsoleHost::addInfoLine(std::string_view, std::string_view text, int kind, bool)
+void ConsoleHost::addLine(std::string_view, std::string_view text, int kind, bool)
 {
     if (quiet_ || (IsFileLine(kind) && driver_ && driver_->restricted()))
         return;

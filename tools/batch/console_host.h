@@ -24,7 +24,7 @@ public:
     // Drives the list until it has ended; Ctrl+C (the flag) aborts it.
     void run(Driver& driver, const std::atomic<bool>& interrupted);
 
-    void addInfoLine(std::string_view key, std::string_view text, int kind, bool force) override;
+    void addLine(std::string_view file, std::string_view text, int kind, bool force) override;
 
     void post(EngineMessage message) override { queue_.post(message); }
     void startWorker(std::function<void()> job) override { worker_.start(std::move(job)); }
