@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
+#include <tuple>
 
 namespace quillon::repair {
 namespace {
@@ -67,12 +69,14 @@ BlockSearch::BlockSearch(const Par2Set& set) : set_(set), crcFilter_(1 << 10, 0)
             if (length < set.blockSize) {
                 shortBlocks_.push_back(index);
             } else {
-                full_.push_back({file.blocks[b].crc, index});
+                full_.push_back({file.blocks[b].crc, file.blocks[b].md5, index});
                 crcFilter_[(file.blocks[b].crc & 0xffff) >> 6] |= std::uint64_t{1} << (file.blocks[b].crc & 63);
             }
         }
     }
-    std::stable_sort(full_.begin(), full_.end());
+    std::stable_sort(full_.begin(), full_.end(), [](const Candidate& a, const Candidate& b) {
+        return std::tie(a.crc, a.md5) < std::tie(b.crc, b.md5);
+    });
 }
 
 // One search through one file.
@@ -81,7 +85,8 @@ public:
     Run(const BlockSearch& search, platform::BlockFile& file, std::uint64_t size, CheckProgress& progress,
         const std::function<void(std::size_t, std::uint64_t)>& onFound)
         : search_(search), blockSize_(search.set_.blockSize), file_(file), size_(size), progress_(progress),
-          onFound_(onFound), failureAllowance_(2 * size), piece_(kPiece), zeros_(kPiece, 0)
+          onFound_(onFound), failureAllowance_(2 * size), window_(search.set_.blockSize), piece_(kPiece),
+          zeros_(kPiece, 0)
     {
     }
 
@@ -100,7 +105,6 @@ public:
 private:
     void slide()
     {
-        const Crc32Window window(blockSize_);
         ForwardReader leaving(file_, size_);
         ForwardReader entering(file_, size_);
         std::uint64_t at = 0;
@@ -120,30 +124,36 @@ private:
             std::uint8_t in = 0;
             if (size_ - at == blockSize_ || !leaving.at(at, out) || !entering.at(at + blockSize_, in))
                 return;
-            crc = window.roll(*crc, out, in);
+            crc = window_.roll(*crc, out, in);
             ++at;
             if (at % kStepBytes == 0 && !advance(at))
                 return;
         }
     }
 
-    // Whether the window at `at` is a block of the block size; each block
-    // it is (equal blocks share it) is passed on.
+    // Whether the window at `at` is a block of the block size. Equal blocks
+    // (a file of zeros has many) are passed on together, once, so that
+    // each window costs a look-up, not a walk over them.
     bool confirmFull(std::uint64_t at, std::uint32_t crc)
     {
         if (!(search_.crcFilter_[(crc & 0xffff) >> 6] & (std::uint64_t{1} << (crc & 63))))
             return false;
-        const auto [first, last] = std::equal_range(search_.full_.begin(), search_.full_.end(), Candidate{crc, 0});
-        if (first == last || spent_ >= failureAllowance_)
+        const auto byCrc = [](const Candidate& c, std::uint32_t value) { return c.crc < value; };
+        const auto first = std::lower_bound(search_.full_.begin(), search_.full_.end(), crc, byCrc);
+        if (first == search_.full_.end() || first->crc != crc || spent_ >= failureAllowance_)
             return false;
         const std::optional<Md5Digest> md5 = digestOf(at, blockSize_, 0);
         if (!md5)
             return false;
-        bool found = false;
-        for (auto it = first; it != last; ++it) {
-            if (*search_.blocks_[it->block].md5 != *md5)
-                continue;
-            found = true;
+        auto it = std::lower_bound(first, search_.full_.end(), *md5,
+            [crc](const Candidate& c, const Md5Digest& value) { return c.crc == crc && c.md5 < value; });
+        if (it == search_.full_.end() || it->crc != crc || it->md5 != *md5) {
+            spent_ += blockSize_;
+            return false;
+        }
+        if (!passedOn_.insert(it->block).second)
+            return true;
+        for (; it != search_.full_.end() && it->crc == crc && it->md5 == *md5; ++it) {
             onFound_(it->block, at);
             // A short last block right behind its file's previous block.
             const std::size_t next = it->block + 1;
@@ -151,9 +161,7 @@ private:
                 && search_.blocks_[next].length < blockSize_)
                 findShort(next, at + blockSize_);
         }
-        if (!found)
-            spent_ += blockSize_;
-        return found;
+        return true;
     }
 
     // A short block at `at`.
@@ -167,8 +175,9 @@ private:
             confirmShort(index, at);
     }
 
-    // The short blocks that end the file: the CRCs of its last bytes are
-    // taken for each length once, the shortest first, each from the last.
+    // The short blocks that end the file. Its last bytes padded with zeros
+    // to the block size are a window over the file followed by zeros: one
+    // window rolled over the longest such tail serves every length.
     void findShortAtEnd()
     {
         std::map<std::uint64_t, std::vector<std::size_t>> byLength;
@@ -176,20 +185,27 @@ private:
             if (search_.blocks_[index].length <= size_)
                 byLength[search_.blocks_[index].length].push_back(index);
         }
-        std::uint64_t previous = 0;
-        std::uint32_t tail = 0;
-        for (const auto& [length, indices] : byLength) {
-            const std::optional<std::uint32_t> more = crcOf(size_ - length, length - previous);
-            if (!more)
-                return;
-            // The CRC of the new bytes followed by the last ones: the
-            // former moved on by as many zeros, plus the latter.
-            tail = Crc32WithZeros(*more, previous) ^ Crc32WithZeros(0, previous) ^ tail;
-            previous = length;
-            const std::uint32_t padded = Crc32WithZeros(tail, blockSize_ - length);
-            for (const std::size_t index : indices) {
+        if (byLength.empty())
+            return;
+        const std::uint64_t longest = byLength.rbegin()->first;
+        std::uint64_t at = size_ - longest;
+        const std::optional<std::uint32_t> crc = crcOf(at, longest);
+        if (!crc)
+            return;
+        std::uint32_t padded = Crc32WithZeros(*crc, blockSize_ - longest);
+        ForwardReader leaving(file_, size_);
+        for (auto it = byLength.rbegin(); it != byLength.rend(); ++it) {
+            for (const std::uint64_t start = size_ - it->first; at < start; ++at) {
+                std::uint8_t out = 0;
+                if (at % kStepBytes == 0 && !advance(counted_))
+                    return;
+                if (!leaving.at(at, out))
+                    return;
+                padded = window_.roll(padded, out, 0);
+            }
+            for (const std::size_t index : it->second) {
                 if (padded == search_.blocks_[index].crc && spent_ < failureAllowance_)
-                    confirmShort(index, size_ - length);
+                    confirmShort(index, at);
             }
         }
     }
@@ -272,7 +288,9 @@ private:
     // What confirmations that failed may read, so that crafted CRCs cannot
     // make the search quadratic.
     const std::uint64_t failureAllowance_;
+    const Crc32Window window_;
     std::uint64_t spent_ = 0;
+    std::set<std::size_t> passedOn_;  // the first block of each group of equal blocks passed on
     std::uint64_t counted_ = 0;
     bool stopped_ = false;
     std::vector<char> piece_;

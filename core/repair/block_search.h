@@ -37,15 +37,15 @@ private:
     };
     struct Candidate {
         std::uint32_t crc = 0;
+        Md5Digest md5{};
         std::size_t block = 0;
-        bool operator<(const Candidate& other) const { return crc < other.crc; }
     };
 
     class Run;
 
     const Par2Set& set_;
     std::vector<Block> blocks_;                 // in the set's order
-    std::vector<Candidate> full_;               // the blocks of the block size, by CRC
+    std::vector<Candidate> full_;               // the blocks of the block size, by CRC and MD5
     std::vector<std::uint64_t> crcFilter_;      // a bit per low 16 bits of their CRCs
     std::vector<std::size_t> shortBlocks_;      // the short last blocks
 };
