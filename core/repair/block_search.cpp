@@ -77,6 +77,14 @@ BlockSearch::BlockSearch(const Par2Set& set) : set_(set), crcFilter_(1 << 10, 0)
     std::stable_sort(full_.begin(), full_.end(), [](const Candidate& a, const Candidate& b) {
         return std::tie(a.crc, a.md5) < std::tie(b.crc, b.md5);
     });
+    groups_.assign(full_.size(), 0);
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < full_.size(); ++i) {
+        if (full_[i].crc != full_[first].crc)
+            first = i;
+        if (i == first || full_[i].md5 != full_[i - 1].md5)
+            ++groups_[first];
+    }
 }
 
 // One search through one file.
@@ -85,7 +93,8 @@ public:
     Run(const BlockSearch& search, platform::BlockFile& file, std::uint64_t size, CheckProgress& progress,
         const std::function<void(std::size_t, std::uint64_t)>& onFound)
         : search_(search), blockSize_(search.set_.blockSize), file_(file), size_(size), progress_(progress),
-          onFound_(onFound), failureAllowance_(2 * size), window_(search.set_.blockSize), piece_(kPiece),
+          onFound_(onFound), failureAllowance_(2 * size), window_(search.set_.blockSize), groupsLeft_(search.groups_),
+          piece_(kPiece),
           zeros_(kPiece, 0)
     {
     }
@@ -131,9 +140,10 @@ private:
         }
     }
 
-    // Whether the window at `at` is a block of the block size. Equal blocks
-    // (a file of zeros has many) are passed on together, once, so that
-    // each window costs a look-up, not a walk over them.
+    // Whether the window at `at` is a block of the block size not passed on
+    // yet. Equal blocks (a file of zeros has many) are passed on together,
+    // once; a window equal to blocks passed on is slid over like any other,
+    // as the blocks around it may sit a few bytes off the block grid.
     bool confirmFull(std::uint64_t at, std::uint32_t crc)
     {
         if (!(search_.crcFilter_[(crc & 0xffff) >> 6] & (std::uint64_t{1} << (crc & 63))))
@@ -141,6 +151,9 @@ private:
         const auto byCrc = [](const Candidate& c, std::uint32_t value) { return c.crc < value; };
         const auto first = std::lower_bound(search_.full_.begin(), search_.full_.end(), crc, byCrc);
         if (first == search_.full_.end() || first->crc != crc || spent_ >= failureAllowance_)
+            return false;
+        std::size_t& groupsLeft = groupsLeft_[static_cast<std::size_t>(first - search_.full_.begin())];
+        if (groupsLeft == 0)
             return false;
         const std::optional<Md5Digest> md5 = digestOf(at, blockSize_, 0);
         if (!md5)
@@ -151,8 +164,11 @@ private:
             spent_ += blockSize_;
             return false;
         }
-        if (!passedOn_.insert(it->block).second)
-            return true;
+        if (!passedOn_.insert(it->block).second) {
+            spent_ += blockSize_;
+            return false;
+        }
+        --groupsLeft;
         for (; it != search_.full_.end() && it->crc == crc && it->md5 == *md5; ++it) {
             onFound_(it->block, at);
             // A short last block right behind its file's previous block.
@@ -290,7 +306,8 @@ private:
     const std::uint64_t failureAllowance_;
     const Crc32Window window_;
     std::uint64_t spent_ = 0;
-    std::set<std::size_t> passedOn_;  // the first block of each group of equal blocks passed on
+    std::vector<std::size_t> groupsLeft_;  // as groups_, less the ones passed on
+    std::set<std::size_t> passedOn_;       // the first block of each group of equal blocks passed on
     std::uint64_t counted_ = 0;
     bool stopped_ = false;
     std::vector<char> piece_;

@@ -46,6 +46,7 @@ private:
     const Par2Set& set_;
     std::vector<Block> blocks_;                 // in the set's order
     std::vector<Candidate> full_;               // the blocks of the block size, by CRC and MD5
+    std::vector<std::size_t> groups_;           // at the first of each CRC in full_: its different MD5s
     std::vector<std::uint64_t> crcFilter_;      // a bit per low 16 bits of their CRCs
     std::vector<std::size_t> shortBlocks_;      // the short last blocks
 };
