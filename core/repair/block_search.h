@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace quillon::repair {
 
@@ -15,9 +16,10 @@ namespace quillon::repair {
 // size slides over the file, and each window whose CRC is a block's is
 // confirmed by its MD5. A short last block (its checks taken with zero
 // padding) is looked for where it can end up: at the file's end, after the
-// block before it, and at its own place. The work is linear in the file's
-// size: a confirmed block is skipped whole, and confirmations that fail
-// may read at most twice the file.
+// block before it, and at its own place. Equal blocks are passed on once,
+// and a window equal to blocks already passed on is slid over. The work is
+// linear in the file's size: a confirmed block is skipped whole, and
+// confirmations that fail may read at most twice the file.
 class BlockSearch {
 public:
     explicit BlockSearch(const Par2Set& set);
