@@ -1,6 +1,6 @@
 #include "core/repair/par2_check.h"
 
-#include "core/crc32.h"
+#include "core/repair/block_search.h"
 #include "core/repair/file_reading.h"
 #include "core/repair/galois16.h"
 #include "core/repair/par2_set.h"
@@ -11,12 +11,10 @@
 #include "platform/utf8_path.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <set>
-
-#include <zlib.h>
 
 namespace quillon::repair {
 namespace {
@@ -25,31 +23,6 @@ constexpr std::uint64_t kFirstBytes = 16384;
 // Rebuilt blocks and the matrix that solves for them are held in memory;
 // past this a repair is refused.
 constexpr std::uint64_t kRepairMemory = 1ull << 30;
-// Blocks are hashed in pieces of this size, their zero padding too.
-constexpr std::size_t kPiece = 1 << 20;
-// Zero padding up to this is hashed by MD5 as well as summed by CRC.
-constexpr std::uint64_t kHashedPadding = 64ull << 20;
-
-// The CRC-32 of `crc`'s data followed by `count` zero bytes, in steps that
-// grow with the digits of the count, not with the count. zlib counts lengths
-// in a long, which has 32 bits on Windows: runs of zeros stay within 2^30.
-std::uint32_t Crc32WithZeros(std::uint32_t crc, std::uint64_t count)
-{
-    constexpr int kLongestRunBits = 30;
-    const unsigned char zero = 0;
-    std::array<uLong, kLongestRunBits + 1> zeros{};  // the CRC of 2^k zeros
-    zeros[0] = crc32(0, &zero, 1);
-    for (int k = 1; k <= kLongestRunBits; ++k)
-        zeros[k] = crc32_combine(zeros[k - 1], zeros[k - 1], z_off_t{1} << (k - 1));
-    uLong sum = crc;
-    for (std::uint64_t runs = count >> kLongestRunBits; runs != 0; --runs)
-        sum = crc32_combine(sum, zeros[kLongestRunBits], z_off_t{1} << kLongestRunBits);
-    for (int k = 0; k < kLongestRunBits; ++k) {
-        if (count & (std::uint64_t{1} << k))
-            sum = crc32_combine(sum, zeros[k], z_off_t{1} << k);
-    }
-    return static_cast<std::uint32_t>(sum);
-}
 
 enum class FileState { Whole, Damaged, Missing };
 
@@ -57,8 +30,14 @@ struct Finding {
     const Par2File* file = nullptr;
     std::string path;
     FileState state = FileState::Missing;
-    std::vector<bool> goodBlocks;
+    std::vector<std::pair<std::size_t, std::uint64_t>> found;  // blocks of the set in it, by offset
     std::string foundAs;  // a whole copy under another name
+};
+
+// Where a block of the set can be read.
+struct BlockPlace {
+    const std::string* path = nullptr;
+    std::uint64_t offset = 0;
 };
 
 std::string Count(std::uint64_t n, const char* one, const char* many)
@@ -76,71 +55,32 @@ bool SameName(std::string_view a, std::string_view b)
            });
 }
 
-// Reads block `index` of a file, zero-padded to the block size; false when
-// the file holds less than the block's part of `length`.
-bool ReadBlock(platform::BlockFile& file, std::uint64_t blockSize, std::uint64_t length, std::size_t index,
-    std::vector<std::uint8_t>& block)
-{
-    const std::uint64_t start = index * blockSize;
-    const std::size_t want = static_cast<std::size_t>(std::min(blockSize, length - start));
-    std::fill(block.begin(), block.end(), 0);
-    std::size_t done = 0;
-    while (done < want) {
-        const std::int64_t got = file.readAt(start + done, reinterpret_cast<char*>(block.data()) + done, want - done);
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-// Whether block `index` of a file matches its checks, read in pieces;
-// nothing when stopped. The zero padding of a short last block is summed
-// by its CRC at once, whatever its size; MD5 runs over it only when the CRC
-// matches and the padding is not huge. A block judged by its CRC alone
-// only feeds a repair, whose result must match the file's MD5 before it
-// replaces anything, so a huge declared block cannot make the scan long.
-class BlockHasher {
+// Reads a block's `length` bytes at `offset`, zero-padded to the block
+// size, keeping the last file read open.
+class BlockReader {
 public:
-    explicit BlockHasher(CheckProgress& progress) : progress_(progress), piece_(kPiece), zeros_(kPiece, 0) {}
-
-    std::optional<bool> matches(platform::BlockFile& file, std::uint64_t blockSize, std::uint64_t length,
-        std::size_t index, const Par2BlockCheck& check)
+    bool read(const BlockPlace& place, std::uint64_t length, std::vector<std::uint8_t>& block)
     {
-        const std::uint64_t start = index * blockSize;
-        const std::uint64_t inFile = std::min(blockSize, length - start);
-        Md5 md5;
-        std::uint32_t crc = 0;
-        for (std::uint64_t done = 0; done < inFile;) {
-            if (progress_.aborted())
-                return std::nullopt;
-            const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, inFile - done));
-            const std::int64_t got = file.readAt(start + done, piece_.data(), size);
+        if (path_ != place.path) {
+            file_.reset();
+            file_.emplace(platform::BlockFile::OpenSource(*place.path));
+            path_ = place.path;
+        }
+        std::fill(block.begin(), block.end(), 0);
+        std::size_t done = 0;
+        while (file_->isOpen() && done < length) {
+            const std::int64_t got =
+                file_->readAt(place.offset + done, reinterpret_cast<char*>(block.data()) + done, length - done);
             if (got <= 0)
-                return false;
-            md5.update(piece_.data(), static_cast<std::size_t>(got));
-            crc = Crc32(crc, piece_.data(), static_cast<std::size_t>(got));
-            done += static_cast<std::uint64_t>(got);
+                break;
+            done += static_cast<std::size_t>(got);
         }
-        const std::uint64_t padding = blockSize - inFile;
-        if (Crc32WithZeros(crc, padding) != check.crc)
-            return false;
-        if (padding > kHashedPadding)
-            return true;
-        for (std::uint64_t done = 0; done < padding;) {
-            if (progress_.aborted())
-                return std::nullopt;
-            const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, padding - done));
-            md5.update(zeros_.data(), size);
-            done += size;
-        }
-        return md5.finish() == check.md5;
+        return done == length;
     }
 
 private:
-    CheckProgress& progress_;
-    std::vector<char> piece_;
-    const std::vector<char> zeros_;
+    const std::string* path_ = nullptr;
+    std::optional<platform::BlockFile> file_;
 };
 
 class Par2Check {
@@ -253,23 +193,16 @@ private:
         return true;
     }
 
+    // Finds the set's blocks in a damaged file wherever they moved to.
     bool scanBlocks(Finding& finding, CheckProgress& progress)
     {
-        const Par2File& file = *finding.file;
-        finding.goodBlocks.assign(file.blocks.size(), false);
         platform::BlockFile in = platform::BlockFile::OpenSource(finding.path);
         if (!in.isOpen())
             return true;
-        progress.addToTotal(file.length);
-        BlockHasher hasher(progress);
-        for (std::size_t b = 0; b < file.blocks.size(); ++b) {
-            const std::optional<bool> good = hasher.matches(in, set_.blockSize, file.length, b, file.blocks[b]);
-            if (!good)
-                return false;
-            finding.goodBlocks[b] = *good;
-            progress.add(std::min(set_.blockSize, file.length - b * set_.blockSize));
-        }
-        return true;
+        const std::uint64_t size = SizeOfFile(finding.path).value_or(0);
+        progress.addToTotal(size);
+        return BlockSearch(set_).search(in, size, finding.file, progress,
+            [&](std::size_t block, std::uint64_t offset) { finding.found.emplace_back(block, offset); });
     }
 
     // A file of the set that is missing may be in the folder under another
@@ -288,7 +221,8 @@ private:
         });
         std::set<std::string> used;
         for (Finding& finding : findings_) {
-            if (finding.state != FileState::Missing)
+            // Any empty file would pass for a missing empty one: it is made anew.
+            if (finding.state != FileState::Missing || finding.file->length == 0)
                 continue;
             for (const std::string& name : candidates) {
                 const std::string path = PathInFolder(folder_, name);
@@ -333,22 +267,49 @@ private:
             && md5.finish() == file.md5;
     }
 
+    // Every block of the set at hand: in whole files at its own place, or
+    // where the search found it (a block of one file may turn up in another).
+    void locateBlocks()
+    {
+        places_.assign(set_.blockCount, std::nullopt);
+        for (const Finding& finding : findings_) {
+            if (finding.state != FileState::Whole && finding.foundAs.empty())
+                continue;
+            for (std::size_t b = 0; b < finding.file->blocks.size(); ++b)
+                places_[finding.file->firstBlock + b] = BlockPlace{&sourceOf(finding), b * set_.blockSize};
+        }
+        for (const Finding& finding : findings_) {
+            for (const auto& [block, offset] : finding.found) {
+                if (!places_[block])
+                    places_[block] = BlockPlace{&finding.path, offset};
+            }
+        }
+    }
+
+    std::uint64_t lostBlocks(const Finding& finding) const
+    {
+        std::uint64_t lost = 0;
+        for (std::size_t b = 0; b < finding.file->blocks.size(); ++b)
+            lost += blockAvailable(finding, b) ? 0 : 1;
+        return lost;
+    }
+
     void report()
     {
+        locateBlocks();
         for (const Finding& finding : findings_) {
             if (finding.state == FileState::Damaged) {
-                const auto bad = static_cast<std::uint64_t>(
-                    std::count(finding.goodBlocks.begin(), finding.goodBlocks.end(), false));
+                const std::uint64_t bad = lostBlocks(finding);
                 result_.damaged.push_back(finding.path);
                 result_.blocksNeeded += bad;
                 result_.lines.push_back(finding.path + ": damaged, " + Count(bad, "block", "blocks") + " of "
-                    + std::to_string(finding.goodBlocks.size()) + " bad");
+                    + std::to_string(finding.file->blocks.size()) + " bad");
             } else if (finding.state == FileState::Missing && !finding.foundAs.empty()) {
                 result_.renamed.emplace_back(finding.foundAs, finding.path);
                 result_.lines.push_back(finding.foundAs + ": is " + finding.path + " under another name");
             } else if (finding.state == FileState::Missing) {
                 result_.missing.push_back(finding.path);
-                result_.blocksNeeded += finding.file->blocks.size();
+                result_.blocksNeeded += lostBlocks(finding);
                 result_.lines.push_back(finding.path + ": missing, "
                     + Count(finding.file->blocks.size(), "block", "blocks"));
             }
@@ -377,8 +338,17 @@ private:
 
     bool blockAvailable(const Finding& finding, std::size_t b) const
     {
-        return finding.state == FileState::Whole || (finding.state == FileState::Damaged && finding.goodBlocks[b])
-            || !finding.foundAs.empty();
+        return places_[finding.file->firstBlock + b].has_value();
+    }
+
+    const BlockPlace& placeOf(const Finding& finding, std::size_t b) const
+    {
+        return *places_[finding.file->firstBlock + b];
+    }
+
+    std::uint64_t blockLength(const Par2File& file, std::size_t b) const
+    {
+        return std::min(set_.blockSize, file.length - b * set_.blockSize);
     }
 
     const std::string& sourceOf(const Finding& finding) const
@@ -397,6 +367,7 @@ private:
     CheckObserver& observer_;
     Par2Set set_;
     std::vector<Finding> findings_;
+    std::vector<std::optional<BlockPlace>> places_;  // by the set's block index
     CheckResult result_;
 };
 
@@ -440,16 +411,16 @@ bool Par2Check::rebuildBlocks(const std::vector<std::size_t>& lost, std::vector<
     }
 
     std::vector<std::uint8_t> block(set_.blockSize);
+    BlockReader reader;
     for (const Finding& finding : findings_) {
         const Par2File& file = *finding.file;
-        platform::BlockFile in = platform::BlockFile::OpenSource(sourceOf(finding));
         for (std::size_t b = 0; b < file.blocks.size(); ++b) {
             if (!blockAvailable(finding, b))
                 continue;
             if (progress.aborted())
                 return false;
-            if (!in.isOpen() || !ReadBlock(in, set_.blockSize, file.length, b, block)) {
-                failure = "cannot read " + sourceOf(finding);
+            if (!reader.read(placeOf(finding, b), blockLength(file, b), block)) {
+                failure = "cannot read " + *placeOf(finding, b).path;
                 return false;
             }
             for (std::size_t j = 0; j < k; ++j) {
@@ -516,6 +487,7 @@ CheckResult Par2Check::repair()
     };
     std::size_t next = 0;
     std::vector<std::uint8_t> block(set_.blockSize);
+    BlockReader reader;
     for (const Finding& finding : findings_) {
         if (!needsRebuild(finding))
             continue;
@@ -527,14 +499,14 @@ CheckResult Par2Check::repair()
             return failed("cannot create " + temporary + ": " + platform::SystemErrorText(out.error()));
         }
         written.emplace_back(temporary, &finding);
-        platform::BlockFile in = platform::BlockFile::OpenSource(finding.path);
         for (std::size_t b = 0; b < file.blocks.size(); ++b) {
-            const std::uint64_t size = std::min(set_.blockSize, file.length - b * set_.blockSize);
+            const std::uint64_t size = blockLength(file, b);
             const std::uint8_t* data;
             if (blockAvailable(finding, b)) {
-                if (!ReadBlock(in, set_.blockSize, file.length, b, block)) {
+                if (!reader.read(placeOf(finding, b), size, block)) {
+                    out.close();
                     discard();
-                    return failed("cannot read " + finding.path);
+                    return failed("cannot read " + *placeOf(finding, b).path);
                 }
                 data = block.data();
             } else {

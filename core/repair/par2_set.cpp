@@ -379,7 +379,9 @@ Par2SetReading Assemble(const FoundPackets& found, const std::vector<std::string
 
     for (const Md5Digest& id : order) {
         FileDescription& entry = described[id];
-        if (!entry.described || !entry.checked)
+        // An empty file has no blocks to check: some creators give it no
+        // checksum packet.
+        if (!entry.described || (!entry.checked && entry.file.length != 0))
             return NoSet("the PAR2 files lack the description of a file of the set");
         if (entry.file.blocks.size() != BlocksOf(entry.file.length, set.blockSize))
             return NoSet("the PAR2 block checksums of " + entry.file.name + " do not match its length");

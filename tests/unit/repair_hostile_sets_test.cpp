@@ -1,6 +1,7 @@
 // Crafted check files against the release check: each lie a set or a list
 // can tell, with what the check must answer, within a bound of time, and
 // what it must leave as it was.
+#include "core/crc32.h"
 #include "core/driver/release_check_stage.h"
 #include "core/repair/galois16.h"
 #include "core/repair/release_check.h"
@@ -13,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -142,6 +144,35 @@ std::string Repeated(const std::string& piece, std::size_t bytes)
     return out;
 }
 
+// Bytes unlike `like` with its CRC-32: their last four chosen so, by
+// running the CRC's table backwards from the sum wanted.
+std::string WithTheCrcOf(const std::string& like)
+{
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    std::string data(like.size(), 'y');
+    std::uint32_t wanted = ~Crc32(0, like.data(), like.size());
+    std::array<std::uint8_t, 4> steps{};
+    for (int k = 3; k >= 0; --k) {
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            if (table[i] >> 24 == wanted >> 24)
+                steps[k] = static_cast<std::uint8_t>(i);
+        }
+        wanted = (wanted ^ table[steps[k]]) << 8;
+    }
+    std::uint32_t reg = ~Crc32(0, data.data(), data.size() - 4);
+    for (int k = 0; k < 4; ++k) {
+        data[data.size() - 4 + k] = static_cast<char>((reg ^ steps[k]) & 0xff);
+        reg = (reg >> 8) ^ table[steps[k]];
+    }
+    return data;
+}
+
 struct HostileCase {
     const char* name;
     std::function<void(Folder&, BoundObserver&)> make;
@@ -168,6 +199,20 @@ const HostileCase kCases[] = {
             f.par2("rel.par2", set.index());
         },
         CheckVerdict::NotRepairable, "Not enough recovery blocks to repair"},
+    {"CrcOfABlockAtEveryOffset",
+        [](Folder& f, BoundObserver&) {
+            // Every window of the damaged file has the block's CRC and not
+            // its MD5: confirming each would hash the block size per byte.
+            const std::string window(64 << 10, 'z');
+            const std::string block = WithTheCrcOf(window);
+            ASSERT_EQ(Crc32(block), Crc32(window));
+            ASSERT_NE(block, window);
+            Par2Craft set(window.size());
+            set.add("rel.rar", block);
+            Write(f.path / "rel.rar", std::string(4 << 20, 'z'));
+            f.par2("rel.par2", set.index());
+        },
+        CheckVerdict::NotRepairable, "rel.rar: damaged, 1 block of 1 bad"},
     {"LostTinyBlocksBeyondTheSolveBudget",
         [](Folder& f, BoundObserver&) { LostTinyBlocks(f, 20000); },
         CheckVerdict::Failed, "the PAR2 repair needs more memory than it may take"},

@@ -1,4 +1,5 @@
 #include "core/crc32.h"
+#include "core/repair/crc32_window.h"
 #include "core/repair/galois16.h"
 #include "core/repair/md5.h"
 #include "core/repair/target_names.h"
@@ -47,6 +48,34 @@ TEST(Crc32, KnownValueAndContinued)
 {
     EXPECT_EQ(Crc32(0, "123456789", 9), 0xcbf43926u);
     EXPECT_EQ(Crc32(Crc32(0, "1234", 4), "56789", 5), 0xcbf43926u);
+}
+
+// Every window of the data, rolled to a byte at a time, has the CRC of its
+// bytes taken anew; short and long windows, and all byte values leaving.
+TEST(Crc32Window, RollingMatchesTheCrcOfEachWindow)
+{
+    std::string data;
+    std::uint32_t seed = 1;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        data += static_cast<char>(seed >> 16);
+    }
+    for (const std::size_t size : {std::size_t{1}, std::size_t{4}, std::size_t{257}, std::size_t{2048}}) {
+        const Crc32Window window(size);
+        std::uint32_t crc = Crc32(0, data.data(), size);
+        for (std::size_t at = 1; at + size <= data.size(); ++at) {
+            crc = window.roll(crc, static_cast<std::uint8_t>(data[at - 1]), static_cast<std::uint8_t>(data[at + size - 1]));
+            ASSERT_EQ(crc, Crc32(0, data.data() + at, size)) << "window of " << size << " at " << at;
+        }
+    }
+}
+
+TEST(Crc32WithZeros, EqualsTheCrcOfTheZerosWritten)
+{
+    const std::string zeros(100000, '\0');
+    const std::uint32_t start = Crc32("block");
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{4093}, zeros.size()})
+        EXPECT_EQ(Crc32WithZeros(start, count), Crc32(start, zeros.data(), count)) << count << " zeros";
 }
 
 TEST(Galois16, MultiplyDivideAndInverse)
