@@ -6,13 +6,13 @@
 
 namespace quillon::repair {
 
-ReadOutcome ReadWholeFile(const std::string& path, CheckProgress& progress,
+ReadOutcome ReadWholeFile(const std::string& path, ReadingProgress& progress,
     const std::function<void(const char*, std::size_t)>& onPiece)
 {
     platform::BlockFile file = platform::BlockFile::OpenSource(path);
     if (!file.isOpen())
         return ReadOutcome::Unreadable;
-    std::vector<char> buffer(1 << 20);
+    std::vector<char> buffer(kWholeFilePiece);
     for (;;) {
         if (progress.aborted())
             return ReadOutcome::Aborted;

@@ -1,6 +1,7 @@
 #include "core/repair/par2_check.h"
 
 #include "core/repair/block_search.h"
+#include "core/repair/file_hashing.h"
 #include "core/repair/file_reading.h"
 #include "core/repair/galois16.h"
 #include "core/repair/par2_set.h"
@@ -14,7 +15,6 @@
 #include <cctype>
 #include <cstring>
 #include <optional>
-#include <set>
 
 namespace quillon::repair {
 namespace {
@@ -171,19 +171,23 @@ private:
         return true;
     }
 
+    // Every file present is hashed whole, in parallel; only a file whose
+    // hash is wrong has its blocks scanned.
     bool verify(CheckProgress& progress)
     {
+        std::vector<std::string> present;
+        for (const Finding& finding : findings_) {
+            if (finding.state != FileState::Missing)
+                present.push_back(finding.path);
+        }
+        const std::optional<std::vector<FileHash>> hashes = HashFiles(present, progress);
+        if (!hashes)
+            return false;
+        auto hash = hashes->begin();
         for (Finding& finding : findings_) {
             if (finding.state == FileState::Missing)
                 continue;
-            const std::uint64_t size = SizeOfFile(finding.path).value_or(0);
-            progress.addToTotal(size);
-            Md5 md5;
-            const ReadOutcome outcome = ReadWholeFile(
-                finding.path, progress, [&](const char* data, std::size_t n) { md5.update(data, n); });
-            if (outcome == ReadOutcome::Aborted)
-                return false;
-            if (outcome == ReadOutcome::Done && size == finding.file->length && md5.finish() == finding.file->md5) {
+            if (isWhole(*hash++, *finding.file)) {
                 finding.state = FileState::Whole;
                 continue;
             }
@@ -191,6 +195,11 @@ private:
                 return false;
         }
         return true;
+    }
+
+    static bool isWhole(const FileHash& hash, const Par2File& file)
+    {
+        return hash.outcome == ReadOutcome::Done && hash.size == file.length && hash.md5 == file.md5;
     }
 
     // Finds the set's blocks in a damaged file wherever they moved to.
@@ -207,6 +216,8 @@ private:
 
     // A file of the set that is missing may be in the folder under another
     // name: a file of its length whose first bytes and whole content match.
+    // Each candidate that passes the first test is hashed whole once, all in
+    // parallel; the missing files then take the first unused match in turn.
     void findMisnamed(CheckProgress& progress)
     {
         const bool anyMissing = std::any_of(
@@ -216,21 +227,32 @@ private:
         std::vector<std::string> candidates;
         platform::ListFolder(folder_, [&](const platform::FolderEntry& entry) {
             if (!entry.isFolder && !entry.isLink && !isKnownName(entry.name))
-                candidates.push_back(entry.name);
+                candidates.push_back(PathInFolder(folder_, entry.name));
             return true;
         });
-        std::set<std::string> used;
+        std::vector<std::string> likely;
+        for (const std::string& path : candidates) {
+            if (progress.aborted())
+                return;
+            const std::optional<std::uint64_t> size = SizeOfFile(path);
+            const bool startsLikeOne = std::any_of(findings_.begin(), findings_.end(), [&](const Finding& f) {
+                return f.state == FileState::Missing && size == f.file->length && startMatches(path, *f.file);
+            });
+            if (startsLikeOne)
+                likely.push_back(path);
+        }
+        const std::optional<std::vector<FileHash>> hashes = HashFiles(likely, progress);
+        if (!hashes)
+            return;
+        std::vector<bool> used(likely.size(), false);
         for (Finding& finding : findings_) {
             // Any empty file would pass for a missing empty one: it is made anew.
             if (finding.state != FileState::Missing || finding.file->length == 0)
                 continue;
-            for (const std::string& name : candidates) {
-                const std::string path = PathInFolder(folder_, name);
-                if (used.count(name) || SizeOfFile(path) != finding.file->length || progress.aborted())
-                    continue;
-                if (matches(path, *finding.file, progress)) {
-                    finding.foundAs = path;
-                    used.insert(name);
+            for (std::size_t c = 0; c < likely.size(); ++c) {
+                if (!used[c] && isWhole((*hashes)[c], *finding.file)) {
+                    finding.foundAs = likely[c];
+                    used[c] = true;
                     break;
                 }
             }
@@ -251,20 +273,14 @@ private:
         return false;
     }
 
-    bool matches(const std::string& path, const Par2File& file, CheckProgress& progress)
+    bool startMatches(const std::string& path, const Par2File& file) const
     {
         platform::BlockFile in = platform::BlockFile::OpenSource(path);
         std::vector<std::uint8_t> start(static_cast<std::size_t>(std::min(kFirstBytes, file.length)));
-        if (!in.isOpen() || in.readAt(0, reinterpret_cast<char*>(start.data()), start.size())
-                != static_cast<std::int64_t>(start.size())
-            || Md5Of(start.data(), start.size()) != file.md5FirstBytes)
-            return false;
-        in.close();
-        progress.addToTotal(file.length);
-        Md5 md5;
-        return ReadWholeFile(path, progress, [&](const char* data, std::size_t n) { md5.update(data, n); })
-            == ReadOutcome::Done
-            && md5.finish() == file.md5;
+        return in.isOpen()
+            && in.readAt(0, reinterpret_cast<char*>(start.data()), start.size())
+                == static_cast<std::int64_t>(start.size())
+            && Md5Of(start.data(), start.size()) == file.md5FirstBytes;
     }
 
     // Every block of the set at hand: in whole files at its own place, or

@@ -34,6 +34,7 @@ TEST(Md5, KnownDigestsWholeAndInPieces)
         {"abc", "900150983cd24fb0d6963f7d28e17f72"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
             "57edf4a22be3c955ac49da2e2107b67a"},
+        {std::string(1000000, 'a'), "7707d6ae4e027c70eea2a935c2296f21"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Hex(Md5Of(c.text.data(), c.text.size())), c.digest);
