@@ -31,7 +31,7 @@ protected:
     std::optional<INT_PTR> onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    static LRESULT CALLBACK childSubclass(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    std::optional<LRESULT> onChildMessage(HWND child, UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<std::string> pickFolder(const std::string& start) override;
     void showControls();
     void showExtractToMenu(POINT screen);
