@@ -16,6 +16,7 @@
 #include "core/job_list/list_commands.h"
 #include "core/rows/path_names.h"
 #include "core/run_list/file_manager.h"
+#include "core/tray/tray_texts.h"
 #include "core/job_list/window_keys.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -53,8 +54,8 @@ constexpr ButtonInfo kButtons[] = {
     {IDC_PRESETS, 462, 461, 518, "Create and manage Presets"},
     {IDC_OPTIONS, 470, 469, 523, "Open the Options dialog"},
     {IDC_PAUSE, 475, 474, 526, "Paus list\r\nAllows any running process to finish first"},
-    {IDC_ABORT, 464, 463, 525, "Abort current process"},
-    {IDC_PROCESS, 472, 471, 524, "Process all rows in list"},
+    {IDC_ABORT, 464, 463, 525, kAbortButtonTip},
+    {IDC_PROCESS, 472, 471, 524, kProcessButtonTip},
 };
 
 // Buttons that change the list or the settings: off while a run is under way.
