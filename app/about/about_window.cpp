@@ -2,14 +2,13 @@
 
 #include "app/res/resource.h"
 #include "app/win/saved_placement.h"
+#include "app/win/subclass.h"
 #include "app/win/web_access.h"
 #include "core/about/release_notes.h"
 #include "core/update/update_rules.h"
 #include "core/update/web_site.h"
 #include "platform/text.h"
 #include "settings/window_placement.h"
-
-#include <commctrl.h>
 
 #include <cstdlib>
 
@@ -63,7 +62,7 @@ bool AboutWindow::onInit()
     titleFont_ = CreateFontIndirectW(&look);
     SendMessageW(item(IDC_ABOUT_TITLE), WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_), FALSE);
 
-    SetWindowSubclass(item(IDC_ABOUT_NOTES), notesProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+    RouteMessages<&AboutWindow::onNotesMessage>(item(IDC_ABOUT_NOTES), *this);
     RestorePlacement(hwnd_, settings::windowpos::kAboutWindow);
     layOut();
     openWindow = this;
@@ -101,16 +100,13 @@ void AboutWindow::shuffleNotesColours()
     InvalidateRect(item(IDC_ABOUT_NOTES), nullptr, TRUE);
 }
 
-LRESULT CALLBACK AboutWindow::notesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                             DWORD_PTR data)
+std::optional<LRESULT> AboutWindow::onNotesMessage(HWND, UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_KEYDOWN && wParam == 'J' && GetKeyState(VK_CONTROL) < 0) {
-        reinterpret_cast<AboutWindow*>(data)->shuffleNotesColours();
+        shuffleNotesColours();
         return 0;
     }
-    if (message == WM_NCDESTROY)
-        RemoveWindowSubclass(window, notesProcedure, 0);
-    return DefSubclassProc(window, message, wParam, lParam);
+    return std::nullopt;
 }
 
 bool AboutWindow::onCommand(int id, int code, HWND control)

@@ -20,8 +20,7 @@ protected:
     std::optional<INT_PTR> onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    static LRESULT CALLBACK notesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                           DWORD_PTR data);
+    std::optional<LRESULT> onNotesMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void layOut();
     void shuffleNotesColours();
 

@@ -1,10 +1,9 @@
 #include "app/job_list/job_list_control.h"
 
+#include "app/win/subclass.h"
 #include "core/display/cell_tips.h"
 #include "core/display/column_fitting.h"
 #include "core/display/header_press.h"
-#include "core/display/status_images.h"
-#include "core/driver/row_progress.h"
 #include "core/job_list/job_list.h"
 #include "core/job_list/list_editing.h"
 #include "platform/text.h"
@@ -18,31 +17,11 @@ namespace quillon::app {
 
 namespace {
 
-constexpr int kPictureSize = 16;
-constexpr int kDragCursor = 134;
-// Timers of the list window: the four auto-scroll zones, then the tip's time.
+// Timers of the list window: the row drag's four auto-scroll zones, then the tip's time.
 constexpr UINT_PTR kFirstZoneTimer = 101;
 constexpr UINT_PTR kTipTimer = 110;
 constexpr UINT kTipShowMs = 5000;
 constexpr int kTipMaxWidth = 400;
-
-COLORREF ToColorRef(const Rgb& colour)
-{
-    return RGB(colour.red, colour.green, colour.blue);
-}
-
-HIMAGELIST LoadStatusImages()
-{
-    HIMAGELIST images = ImageList_Create(kPictureSize, kPictureSize, ILC_COLOR32 | ILC_MASK, 40, 4);
-    for (int id : kStatusImageIcons) {
-        HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON,
-                                                   kPictureSize, kPictureSize, LR_DEFAULTCOLOR));
-        ImageList_AddIcon(images, icon);
-        if (icon)
-            DestroyIcon(icon);
-    }
-    return images;
-}
 
 // The width of a text in the list's font, in pixels.
 class ListTextWidth {
@@ -99,14 +78,14 @@ void JobListControl::attach(HWND list, JobList& rows, const ProgressColours& col
     list_ = list;
     rows_ = &rows;
     settings_ = &settings;
-    colours_ = &colours;
     statusImages_ = LoadStatusImages();
-    dragCursor_ = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDragCursor));
+    painter_.attach(list_, rows, colours, statusImages_);
+    drag_.attach(list_, rows, kFirstZoneTimer);
     ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     ListView_SetImageList(list_, statusImages_, LVSIL_SMALL);
     cellTip_.create(list_, kTipMaxWidth);
-    SetWindowSubclass(list_, listProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
-    SetWindowSubclass(ListView_GetHeader(list_), headerProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+    RouteMessages<&JobListControl::onListMessage>(list_, *this);
+    RouteMessages<&JobListControl::onHeaderMessage>(ListView_GetHeader(list_), *this);
 }
 
 void JobListControl::createColumns(const std::vector<int>& widths)
@@ -276,129 +255,20 @@ RECT JobListControl::cellRect(int row, int column) const
     return cell;
 }
 
-RECT JobListControl::pictureRect(const RECT& cell, ColumnRole role) const
-{
-    const int left = role == ColumnRole::Name ? cell.left : cell.left + (cell.right - cell.left - kPictureSize) / 2;
-    const int top = std::max<int>(cell.top, cell.top + (cell.bottom - cell.top - kPictureSize) / 2);
-    return RECT{left, top, left + kPictureSize, top + kPictureSize};
-}
-
-void JobListControl::paintProgress(HDC dc, RECT cell, int progress, const std::string& text)
-{
-    RECT frame{cell.left + 1, cell.top, cell.right - 2, cell.bottom - 1};
-    HBRUSH interior = CreateSolidBrush(ToColorRef(kProgressInteriorColour));
-    FillRect(dc, &frame, interior);
-    DeleteObject(interior);
-    FrameRect(dc, &frame, GetSysColorBrush(COLOR_BTNSHADOW));
-    HPEN black = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    HGDIOBJ oldPen = SelectObject(dc, black);
-    MoveToEx(dc, frame.left + 1, frame.bottom - 2, nullptr);
-    LineTo(dc, frame.left + 1, frame.top + 1);
-    LineTo(dc, frame.right - 1, frame.top + 1);
-    SelectObject(dc, oldPen);
-    DeleteObject(black);
-
-    const int innerLeft = frame.left + 2;
-    RECT filled{innerLeft, frame.top + 2, innerLeft + ProgressFill(frame.right - innerLeft, progress), frame.bottom};
-    HBRUSH bar = CreateSolidBrush(ToColorRef(colours_->bar));
-    FillRect(dc, &filled, bar);
-    DeleteObject(bar);
-
-    const std::wstring wideText = platform::toWide(text);
-    RECT textRect{cell.left + 3, cell.top + 3, cell.right - 4, cell.bottom - 3};
-    const int split = textRect.left + (textRect.right - textRect.left) * std::clamp(progress, 0, 100) / 100;
-    SetBkMode(dc, TRANSPARENT);
-    for (int pass = 0; pass < 2; ++pass) {
-        RECT clip = textRect;
-        if (pass == 0)
-            clip.right = split;
-        else
-            clip.left = split;
-        HRGN region = CreateRectRgnIndirect(&clip);
-        SelectClipRgn(dc, region);
-        SetTextColor(dc, pass == 0 ? ToColorRef(colours_->text) : RGB(0, 0, 0));
-        DrawTextW(dc, wideText.c_str(), -1, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        SelectClipRgn(dc, nullptr);
-        DeleteObject(region);
-    }
-}
-
-void JobListControl::paintCell(HDC dc, int row, int column)
-{
-    const std::optional<ColumnRole> role = roleAt(column);
-    CListItem* item = rows_->rowAt(row);
-    if (!role || !item)
-        return;
-    RECT cell = cellRect(row, column);
-    RECT header{};
-    GetWindowRect(ListView_GetHeader(list_), &header);
-    if (cell.top < header.bottom - header.top)
-        return;
-
-    const bool selected = (ListView_GetItemState(list_, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-    const bool alternate = rows_->settings().AlternateRowColor && (row % 2) == 1;
-    COLORREF background = GetSysColor(COLOR_WINDOW);
-    if (selected)
-        background = GetSysColor(active_ ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
-    else if (item->dropHighlight)
-        background = ToColorRef(kDropHighlightColour);
-    else if (alternate)
-        background = GetSysColor(COLOR_BTNSHADOW);
-
-    int textLeft = cell.left;
-    if (const std::optional<int> picture = CellPicture(*rows_, row, *role)) {
-        const RECT place = pictureRect(cell, *role);
-        // The name's picture always sits on the normal background.
-        const COLORREF under = *role == ColumnRole::Name ? GetSysColor(COLOR_WINDOW) : background;
-        RECT pictureCell = *role == ColumnRole::Name ? place : cell;
-        SetBkColor(dc, under);
-        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &pictureCell, nullptr, 0, nullptr);
-        ImageList_Draw(statusImages_, *picture, dc, place.left, place.top, ILD_TRANSPARENT);
-        textLeft = place.right;
-        if (*role != ColumnRole::Name)
-            return;
-    }
-    if (*role == ColumnRole::Status && item->progress >= 0) {
-        paintProgress(dc, cell, item->progress, CellText(*rows_, row, ColumnRole::Status));
-        return;
-    }
-    RECT textRect{textLeft, cell.top, cell.right, cell.bottom};
-    SetBkColor(dc, background);
-    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &textRect, nullptr, 0, nullptr);
-    textRect.left += 6;
-    textRect.right -= 2;
-    COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
-    if (selected)
-        colour = GetSysColor(active_ ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-    else if (*role == ColumnRole::Status && StatusColour(item->state))
-        colour = ToColorRef(*StatusColour(item->state));
-    else if (*role == ColumnRole::ExtractTo && item->EffectiveSameFolder())
-        colour = ToColorRef(kSameFolderColour);
-    SetTextColor(dc, colour);
-    SetBkMode(dc, TRANSPARENT);
-    const std::wstring text = platform::toWide(CellText(*rows_, row, *role));
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-}
-
 LRESULT JobListControl::customDraw(NMLVCUSTOMDRAW& draw)
 {
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: return CDRF_NOTIFYSUBITEMDRAW | CDRF_NOTIFYPOSTPAINT;
-    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
-        paintCell(draw.nmcd.hdc, static_cast<int>(draw.nmcd.dwItemSpec), draw.iSubItem);
-        return CDRF_SKIPDEFAULT;
-    case CDDS_ITEMPOSTPAINT: {
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
         const int row = static_cast<int>(draw.nmcd.dwItemSpec);
-        if (GetFocus() == list_ && ListView_GetNextItem(list_, -1, LVNI_FOCUSED) == row) {
-            RECT frame{};
-            ListView_GetItemRect(list_, row, &frame, LVIR_BOUNDS);
-            frame.left += 22;
-            DrawFocusRect(draw.nmcd.hdc, &frame);
-        }
-        return CDRF_DODEFAULT;
+        if (const std::optional<ColumnRole> role = roleAt(draw.iSubItem))
+            painter_.paint(draw.nmcd.hdc, row, *role, cellRect(row, draw.iSubItem), active_);
+        return CDRF_SKIPDEFAULT;
     }
+    case CDDS_ITEMPOSTPAINT:
+        painter_.paintFocus(draw.nmcd.hdc, static_cast<int>(draw.nmcd.dwItemSpec));
+        return CDRF_DODEFAULT;
     default: return CDRF_DODEFAULT;
     }
 }
@@ -447,23 +317,7 @@ std::optional<LRESULT> JobListControl::onNotify(const NMHDR& header)
     }
 }
 
-LRESULT CALLBACK JobListControl::listProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                              DWORD_PTR self)
-{
-    if (const std::optional<LRESULT> result = reinterpret_cast<JobListControl*>(self)->onListMessage(message, wParam, lParam))
-        return *result;
-    return DefSubclassProc(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK JobListControl::headerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                                DWORD_PTR self)
-{
-    if (const std::optional<LRESULT> result = reinterpret_cast<JobListControl*>(self)->onHeaderMessage(message, lParam))
-        return *result;
-    return DefSubclassProc(window, message, wParam, lParam);
-}
-
-std::optional<LRESULT> JobListControl::onListMessage(UINT message, WPARAM wParam, LPARAM lParam)
+std::optional<LRESULT> JobListControl::onListMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
@@ -474,24 +328,24 @@ std::optional<LRESULT> JobListControl::onListMessage(UINT message, WPARAM wParam
             return 0;
         return std::nullopt;
     case WM_MOUSEMOVE:
-        if (dragging_)
-            dragMove(point);
+        if (drag_.active())
+            drag_.move(point);
         else
             trackPointer(point);
         return std::nullopt;
     case WM_LBUTTONUP:
-        if (!dragging_)
+        if (!drag_.active())
             return std::nullopt;
-        dragRelease(point);
+        drag_.release(point);
         return 0;
     case WM_CAPTURECHANGED:
         // Another window took the mouse (a message box, another program):
         // the drag ends here, and no later release drops the rows.
-        if (dragging_ && reinterpret_cast<HWND>(lParam) != list_)
-            cancelDrag();
+        if (drag_.active() && reinterpret_cast<HWND>(lParam) != list_)
+            drag_.cancel();
         return std::nullopt;
     case WM_MOUSEHOVER:
-        if (!dragging_)
+        if (!drag_.active())
             showTipAt(point);
         return 0;
     case WM_MOUSELEAVE:
@@ -504,10 +358,8 @@ std::optional<LRESULT> JobListControl::onListMessage(UINT message, WPARAM wParam
             cellTip_.hide();
             return 0;
         }
-        if (wParam >= kFirstZoneTimer && wParam < kFirstZoneTimer + zones_.size()) {
-            dragTick(static_cast<int>(wParam - kFirstZoneTimer));
+        if (drag_.onTimer(wParam))
             return 0;
-        }
         return std::nullopt;
     case WM_HSCROLL: {
         // The focus frame starts at a fixed offset from the row's left edge.
@@ -525,7 +377,7 @@ std::optional<LRESULT> JobListControl::onListMessage(UINT message, WPARAM wParam
     }
 }
 
-std::optional<LRESULT> JobListControl::onHeaderMessage(UINT message, LPARAM lParam)
+std::optional<LRESULT> JobListControl::onHeaderMessage(HWND, UINT message, WPARAM, LPARAM lParam)
 {
     if (message != WM_LBUTTONDOWN && message != WM_LBUTTONDBLCLK)
         return std::nullopt;
@@ -584,7 +436,7 @@ bool JobListControl::onButtonDown(POINT point)
         return false;
     if (*role != ColumnRole::Name && *role != ColumnRole::Test && *role != ColumnRole::Cleanup)
         return false;
-    const RECT place = pictureRect(cellRect(row, hit.iSubItem), *role);
+    const RECT place = PictureRect(cellRect(row, hit.iSubItem), *role);
     if (!PtInRect(&place, point))
         return false;
     if (*role == ColumnRole::Test)
@@ -599,7 +451,7 @@ void JobListControl::clickCellPicture(int row, int column)
     const std::optional<ColumnRole> role = roleAt(column);
     if (!role)
         return;
-    const RECT place = pictureRect(cellRect(row, column), *role);
+    const RECT place = PictureRect(cellRect(row, column), *role);
     onButtonDown(POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
 }
 
@@ -631,103 +483,8 @@ void JobListControl::pressHeaderBox(int column, int fromLeft, bool doubleClick)
 
 void JobListControl::beginDrag(int row)
 {
-    if (!rows_->idle() || !rows_->rowAt(row))
-        return;
-    cellTip_.hide();
-    // The list's size now, after the saved placement and any resizing.
-    RECT client{};
-    GetClientRect(list_, &client);
-    zones_ = AutoScrollZones(client.left, client.top, client.right, client.bottom);
-    dragStart_ = row;
-    dragging_ = true;
-    hover_ = -1;
-    SetCapture(list_);
-}
-
-void JobListControl::setHover(int row)
-{
-    if (CListItem* previous = rows_->rowAt(hover_)) {
-        previous->dropHighlight = false;
-        redrawRow(hover_);
-    }
-    hover_ = row;
-    if (CListItem* now = rows_->rowAt(hover_)) {
-        now->dropHighlight = true;
-        redrawRow(hover_);
-    }
-}
-
-void JobListControl::dragMove(POINT point)
-{
-    if (!rows_->idle())
-        return;
-    if (rows_->rowCount() > ListView_GetCountPerPage(list_)) {
-        lastPoint_ = point;
-        if (const std::optional<int> zone = ZoneAt(zones_, point.x, point.y)) {
-            SetTimer(list_, kFirstZoneTimer + static_cast<UINT_PTR>(*zone),
-                     static_cast<UINT>(zones_[static_cast<std::size_t>(*zone)].intervalMs), nullptr);
-            zoneTimers_ |= 1u << *zone;
-        }
-    }
-    POINT screen = point;
-    ClientToScreen(list_, &screen);
-    if (WindowFromPoint(screen) != list_) {
-        if (hover_ >= 0) {
-            ListView_Scroll(list_, 0, -16);
-            setHover(-1);
-        } else {
-            for (int row = 0; row < rows_->rowCount(); ++row)
-                rows_->rowAt(row)->dropHighlight = false;
-            InvalidateRect(list_, nullptr, FALSE);
-        }
-        SetCursor(LoadCursorW(nullptr, IDC_NO));
-        return;
-    }
-    LVHITTESTINFO hit{};
-    hit.pt = point;
-    const int row = ListView_HitTest(list_, &hit);
-    setHover(row);
-    SetCursor(hover_ >= 0 && dragCursor_ ? dragCursor_ : LoadCursorW(nullptr, IDC_NO));
-}
-
-void JobListControl::dragTick(int zone)
-{
-    const AutoScrollZone& band = zones_[static_cast<std::size_t>(zone)];
-    if (dragging_ && rows_->idle() && ZoneAt(zones_, lastPoint_.x, lastPoint_.y) == zone) {
-        ListView_Scroll(list_, 0, band.step);
-    } else {
-        KillTimer(list_, kFirstZoneTimer + static_cast<UINT_PTR>(zone));
-        zoneTimers_ &= ~(1u << zone);
-    }
-}
-
-void JobListControl::stopZoneTimers()
-{
-    for (UINT_PTR zone = 0; zone < zones_.size(); ++zone)
-        KillTimer(list_, kFirstZoneTimer + zone);
-    zoneTimers_ = 0;
-}
-
-void JobListControl::cancelDrag()
-{
-    dragging_ = false;
-    stopZoneTimers();
-    setHover(-1);
-}
-
-void JobListControl::dragRelease(POINT point)
-{
-    dragging_ = false;
-    ReleaseCapture();
-    stopZoneTimers();
-    SetFocus(list_);
-    POINT screen = point;
-    ClientToScreen(list_, &screen);
-    if (WindowFromPoint(screen) == list_)
-        DropRows(*rows_, dragStart_, hover_);
-    else
-        setHover(-1);
-    hover_ = -1;
+    if (drag_.begin(row))
+        cellTip_.hide();
 }
 
 void JobListControl::startDrag(int row)
@@ -765,7 +522,7 @@ void JobListControl::trackPointer(POINT point)
     const bool onItem = row >= 0;
     bool onPicture = false;
     if (const std::optional<ColumnRole> role = roleAt(hit.iSubItem); onItem && role) {
-        const RECT place = pictureRect(cellRect(row, hit.iSubItem), *role);
+        const RECT place = PictureRect(cellRect(row, hit.iSubItem), *role);
         onPicture = PtInRect(&place, point) != FALSE;
     }
     const std::tuple<int, int, bool> cell{onItem ? row : -1, onItem ? hit.iSubItem : -1, onPicture};
@@ -792,7 +549,7 @@ void JobListControl::showTipAt(POINT point)
     if (row < 0 || !role)
         return;
     const RECT cell = cellRect(row, hit.iSubItem);
-    const RECT place = pictureRect(cell, *role);
+    const RECT place = PictureRect(cell, *role);
     const CellPointer pointer{row, *role, ListView_GetColumnWidth(list_, hit.iSubItem),
                               PtInRect(&place, point) != FALSE};
     const ListTextWidth widthOf(list_);
@@ -812,7 +569,7 @@ void JobListControl::restOnCell(int row, int column)
     const RECT cell = cellRect(row, column);
     POINT point{cell.left + 30, (cell.top + cell.bottom) / 2};
     if (*role == ColumnRole::Test || *role == ColumnRole::Cleanup) {
-        const RECT place = pictureRect(cell, *role);
+        const RECT place = PictureRect(cell, *role);
         point = POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
     }
     showTipAt(point);

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "app/job_list/cell_painter.h"
 #include "app/job_list/cell_tooltip.h"
 #include "app/job_list/header_boxes.h"
-#include "core/display/auto_scroll.h"
+#include "app/job_list/row_drag.h"
 #include "core/display/job_list_cells.h"
 #include "core/job_list/job_list_view.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
-#include <array>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -26,9 +26,9 @@ struct SettingsRecord;
 namespace quillon::app {
 
 // The job list control: a virtual list view whose cells are all painted
-// here from the rows. It turns the mouse into the list commands: clicks on
-// the check-box pictures, the header boxes, dragging rows, and shows the
-// cells' tooltips.
+// from the rows (cell_painter.h). It turns the mouse into the list
+// commands: clicks on the check-box pictures, the header boxes, dragging
+// rows (row_drag.h), and shows the cells' tooltips.
 class JobListControl : public JobListView {
 public:
     void attach(HWND list, JobList& rows, const ProgressColours& colours, settings::SettingsRecord& settings);
@@ -67,10 +67,10 @@ public:
     // client area (beyond it too), the button still down.
     void startDrag(int row);
     void moveDragPointer(POINT client);
-    bool dragging() const { return dragging_; }
-    int dragHover() const { return hover_; }
+    bool dragging() const { return drag_.active(); }
+    int dragHover() const { return drag_.hover(); }
     // The auto-scroll zones whose timer runs, one bit per zone.
-    unsigned zoneTimers() const { return zoneTimers_; }
+    unsigned zoneTimers() const { return drag_.zoneTimers(); }
     void restOnCell(int row, int column);
     // A column's divider dragged to a width, or double-clicked.
     void dragDivider(int column, int width);
@@ -80,21 +80,14 @@ public:
     const std::string& shownTip() const { return cellTip_.shown(); }
 
 private:
-    static LRESULT CALLBACK listProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                          DWORD_PTR self);
-    static LRESULT CALLBACK headerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                            DWORD_PTR self);
-    std::optional<LRESULT> onListMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    std::optional<LRESULT> onHeaderMessage(UINT message, LPARAM lParam);
+    std::optional<LRESULT> onListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> onHeaderMessage(HWND header, UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> onHeaderNotify(const NMHEADERW& notify);
 
     std::optional<ColumnRole> roleAt(int column) const;
     int columnOf(ColumnRole role) const;
     LRESULT customDraw(NMLVCUSTOMDRAW& draw);
-    void paintCell(HDC dc, int row, int column);
-    void paintProgress(HDC dc, RECT cell, int progress, const std::string& text);
     RECT cellRect(int row, int column) const;
-    RECT pictureRect(const RECT& cell, ColumnRole role) const;
     void syncSelection();
     void showHeaderBoxes();
     void keepMinimumWidth(int column);
@@ -105,13 +98,6 @@ private:
     void onHeaderBox(int column);
 
     void beginDrag(int row);
-    void dragMove(POINT point);
-    void dragRelease(POINT point);
-    void dragTick(int zone);
-    void stopZoneTimers();
-    // The drag ends without a drop.
-    void cancelDrag();
-    void setHover(int row);
 
     void trackPointer(POINT point);
     void showTipAt(POINT point);
@@ -119,21 +105,13 @@ private:
     HWND list_ = nullptr;
     JobList* rows_ = nullptr;
     settings::SettingsRecord* settings_ = nullptr;
-    const ProgressColours* colours_ = nullptr;
     HIMAGELIST statusImages_ = nullptr;
     std::vector<ColumnRole> roles_;
     bool active_ = true;
     bool running_ = false;
     HeaderBoxes headerBoxes_;
-
-    // Dragging rows inside the list.
-    std::array<AutoScrollZone, 4> zones_{};
-    bool dragging_ = false;
-    int dragStart_ = -1;
-    int hover_ = -1;
-    POINT lastPoint_{};
-    unsigned zoneTimers_ = 0;
-    HCURSOR dragCursor_ = nullptr;
+    CellPainter painter_;
+    RowDrag drag_;
 
     // The cell under the pointer and whether it is on the cell's picture.
     CellTooltip cellTip_;

@@ -16,7 +16,7 @@
 #include "core/job_list/list_commands.h"
 #include "core/rows/path_names.h"
 #include "core/run_list/file_manager.h"
-#include "core/job_list/window_keys.h"
+#include "core/tray/tray_texts.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "protocol/commands.h"
@@ -30,11 +30,6 @@
 namespace quillon::app {
 
 namespace {
-
-constexpr UINT_PTR kProgressTimer = 1;
-constexpr UINT kProgressTimerMs = 27;
-constexpr UINT_PTR kIconTimer = 2;
-constexpr UINT kIconTimerMs = 70;
 
 struct ButtonInfo {
     int id;
@@ -53,8 +48,8 @@ constexpr ButtonInfo kButtons[] = {
     {IDC_PRESETS, 462, 461, 518, "Create and manage Presets"},
     {IDC_OPTIONS, 470, 469, 523, "Open the Options dialog"},
     {IDC_PAUSE, 475, 474, 526, "Paus list\r\nAllows any running process to finish first"},
-    {IDC_ABORT, 464, 463, 525, "Abort current process"},
-    {IDC_PROCESS, 472, 471, 524, "Process all rows in list"},
+    {IDC_ABORT, 464, 463, 525, kAbortButtonTip},
+    {IDC_PROCESS, 472, 471, 524, kProcessButtonTip},
 };
 
 // Buttons that change the list or the settings: off while a run is under way.
@@ -131,6 +126,7 @@ void MainWindow::registerMessages()
 bool MainWindow::onInit()
 {
     registerMessages();
+    timers_.attach(hwnd_, [this] { return driver_.ProgressTick(); });
     HMENU systemMenu = GetSystemMenu(hwnd_, FALSE);
     AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(systemMenu, MF_STRING, IDM_HELP, L"Help              (F1)");
@@ -302,16 +298,6 @@ void MainWindow::endRun()
     setButtonsForRun(false);
     jobList_.setRunning(false);
     InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
-}
-
-void MainWindow::startProgressTimer()
-{
-    SetTimer(hwnd_, kProgressTimer, kProgressTimerMs, nullptr);
-}
-
-void MainWindow::stopProgressTimer()
-{
-    KillTimer(hwnd_, kProgressTimer);
 }
 
 void MainWindow::showError(const std::string& text)
@@ -512,58 +498,6 @@ void MainWindow::onDoubleClick(int row)
         menus_.showCleanupReport(row);
 }
 
-// The keyboard table, before the dialog's own keys.
-bool MainWindow::preTranslate(MSG& message)
-{
-    if (message.message != WM_KEYDOWN || !hwnd_ || (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)))
-        return false;
-    return onKey(static_cast<int>(message.wParam), GetKeyState(VK_CONTROL) < 0);
-}
-
-bool MainWindow::onKey(int virtualKey, bool control)
-{
-    const std::optional<KeyCommand> command = KeyCommandFor(virtualKey, control);
-    if (!command)
-        return false;
-    if (IsListCommand(*command) && !list_.idle())
-        return true;
-    switch (*command) {
-    case KeyCommand::Swallow: return true;
-    case KeyCommand::Exit:
-        if (list_.idle())
-            exitRoutine();
-        return true;
-    case KeyCommand::RemoveSelected: afterListEdit(RunListCommand(ListCommand::DeleteKey, list_)); return true;
-    case KeyCommand::SelectAll:
-        SelectAll(list_);
-        SetFocus(jobList_.hwnd());
-        return true;
-    case KeyCommand::ResetSelected:
-        afterListEdit(RunListCommand(ListCommand::ResetKey, list_));
-        InvalidateRect(jobList_.hwnd(), nullptr, FALSE);
-        return true;
-    case KeyCommand::SkipSelected:
-        SkipSelected(list_);
-        host_.updateTraySummary();
-        return true;
-    case KeyCommand::MoveToTop: MoveToTop(list_); return true;
-    case KeyCommand::MoveUp: MoveUp(list_); return true;
-    case KeyCommand::MoveDown: MoveDown(list_); return true;
-    case KeyCommand::MoveToBottom: MoveToBottom(list_); return true;
-    case KeyCommand::FitColumns: jobList_.fitColumns(); return true;
-    case KeyCommand::AnimateIcon:
-        iconTick_ = 0;
-        SetTimer(hwnd_, kIconTimer, kIconTimerMs, nullptr);
-        return true;
-    case KeyCommand::HideInTray:
-        tray_.summarize();
-        tray_.hideWindow();
-        return true;
-    case KeyCommand::Help: ShowHelp(hwnd_, ""); return true;
-    }
-    return false;
-}
-
 // Rows changed: the tray tip sums them up again, and the badge follows the
 // rows actually removed or reset.
 void MainWindow::afterListEdit(const RowsChanged& changed)
@@ -573,18 +507,6 @@ void MainWindow::afterListEdit(const RowsChanged& changed)
     host_.updateTraySummary();
     if (const std::optional<TaskbarOverlay> overlay = OverlayAfterEdit(changed, list_.idle()))
         host_.setTaskbarOverlay(*overlay);
-}
-
-void MainWindow::animateIcon()
-{
-    const std::optional<int> picture = AnimationIcon(iconTick_++);
-    if (!picture)
-        KillTimer(hwnd_, kIconTimer);
-    const int icon = picture.value_or(IDI_APPLICATION_ICON);
-    HICON small = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(icon), IMAGE_ICON,
-                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    if (HICON old = reinterpret_cast<HICON>(SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small))))
-        DestroyIcon(old);
 }
 
 std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -619,12 +541,7 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_COPYDATA: return onCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam)) ? TRUE : FALSE;
     case protocol::kRestoreMessage: restoreAndBringToFront(); return 0;
-    case WM_TIMER:
-        if (wParam == kProgressTimer && !driver_.ProgressTick())
-            stopProgressTimer();
-        if (wParam == kIconTimer)
-            animateIcon();
-        return 0;
+    case WM_TIMER: timers_.onTimer(wParam); return 0;
     case WM_SIZE: layout_.resize(); return std::nullopt;
     case WM_GETMINMAXINFO: layout_.limit(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
     case WM_LBUTTONDOWN:
@@ -684,7 +601,7 @@ std::optional<INT_PTR> MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM
     case WM_CLOSE: exitRoutine(); return 0;
     case WM_DESTROY:
         menus_.end();
-        KillTimer(hwnd_, kProgressTimer);
+        timers_.stopProgress();
         tray_.detach();
         CloseHelpWindows();
         savePlacement();

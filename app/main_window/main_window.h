@@ -4,6 +4,7 @@
 #include "app/job_list/job_list_control.h"
 #include "app/main_window/engine_host.h"
 #include "app/main_window/window_layout.h"
+#include "app/main_window/window_timers.h"
 #include "app/menus/list_menus.h"
 #include "app/reports/report_windows.h"
 #include "app/tray/tray_window.h"
@@ -58,8 +59,8 @@ public:
     void endOpenMenu() { menus_.end(); }
     void showAllInfoLines() { infoBox_.showAll(); }
     void clearInfoLines() { infoBox_.clear(); }
-    void startProgressTimer();
-    void stopProgressTimer();
+    void startProgressTimer() { timers_.startProgress(); }
+    void stopProgressTimer() { timers_.stopProgress(); }
     void restoreAndBringToFront();
     // Out of the tray, when the window is there.
     void restoreFromTray();
@@ -74,7 +75,8 @@ public:
     // What the test control reads and drives.
     JobList& jobList() { return list_; }
     JobListControl& jobListControl() { return jobList_; }
-    // A key of the window's key table; false when the dialog handles it.
+    // A key of the window's key table (main_window_keys.cpp); false when
+    // the dialog handles it.
     bool onKey(int virtualKey, bool control);
     InfoBox& infoBox() { return infoBox_; }
     Driver& driver() { return driver_; }
@@ -107,7 +109,6 @@ private:
     bool onCopyData(const COPYDATASTRUCT& data);
     bool preTranslate(MSG& message);
     void afterListEdit(const RowsChanged& changed);
-    void animateIcon();
     void exitRoutine();
     void saveSettings();
     void restorePlacement();
@@ -134,6 +135,7 @@ private:
     Driver driver_{list_, host_};
     WorkerThread worker_;
     WindowLayout layout_;
+    WindowTimers timers_;
     Tooltips tooltips_;
     std::array<PictureButton, 11> buttons_;
     std::unique_ptr<DropTarget> dropTarget_;
@@ -156,7 +158,6 @@ private:
     LaunchRequest launch_;
     bool commandPending_ = false;
     bool presetStart_ = false;
-    int iconTick_ = -1;
     int optionsPage_ = 0;
     std::string lastHelpTopic_;
 };

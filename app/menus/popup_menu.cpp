@@ -1,5 +1,7 @@
 #include "app/menus/popup_menu.h"
 
+#include "app/win/buffered_paint.h"
+#include "app/win/subclass.h"
 #include "core/menus/menu_model.h"
 #include "platform/text.h"
 
@@ -159,8 +161,7 @@ int PopupMenu::open(POINT at)
                             layout_.width, layout_.height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!hwnd_)
         return 0;
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PopupMenu::procedure));
+    RouteMessages<&PopupMenu::onMessage>(hwnd_, *this);
     hovered_ = -1;
     chosen_ = 0;
     running_ = true;
@@ -221,7 +222,7 @@ void PopupMenu::closeMenu()
     hwnd_ = nullptr;
     // The window's last messages (losing the capture among them) no longer
     // reach this object.
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    StopRouting<&PopupMenu::onMessage>(window);
     KillTimer(window, kSubmenuTimer);
     if (GetCapture() == window)
         ReleaseCapture();
@@ -235,30 +236,13 @@ void PopupMenu::choose(int value)
     top.closeMenu();
 }
 
-LRESULT CALLBACK PopupMenu::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* menu = reinterpret_cast<PopupMenu*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!menu)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return menu->onMessage(message, wParam, lParam);
-}
-
-LRESULT PopupMenu::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+std::optional<LRESULT> PopupMenu::onMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const POINT client{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd_, &ps);
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, layout_.width, layout_.height);
-        HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-        paint(memory);
-        BitBlt(dc, 0, 0, layout_.width, layout_.height, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, oldBitmap);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        EndPaint(hwnd_, &ps);
+        const BufferedPaint buffer(hwnd_);
+        paint(buffer.dc());
         return 0;
     }
     case WM_ERASEBKGND: return 1;
@@ -282,7 +266,7 @@ LRESULT PopupMenu::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
             openSubmenuOf(hovered_);
         }
         return 0;
-    default: return DefWindowProcW(hwnd_, message, wParam, lParam);
+    default: return std::nullopt;
     }
 }
 

@@ -1,4 +1,8 @@
 #pragma once
+// The pages of the options sheet: OptionsPage, what they share, and one
+// class per page: CPropPageGeneral (General), CPropPagePresets (Presets),
+// CPropPageIntegrate (Integration), CPropPageGui (GUI) and CPropPageReports
+// (Reports). The Passwords page, CPropPagePw, is in password_page.h.
 
 #include "app/win/tree_sheet.h"
 #include "core/options/options_pages.h"

@@ -1,4 +1,8 @@
 #pragma once
+// CPWListEditDialog, the password list's entry editor window (dialog 152):
+// a new entry, or the entry at a position with its label and password filled
+// in. Save checks the entry (core/passwords/password_entry.h) and stores it
+// in the list.
 
 #include "app/win/dialog.h"
 #include "settings/passwords.h"
@@ -8,9 +12,6 @@
 
 namespace quillon::app {
 
-// The entry editor of the password list (dialog 152): a new entry, or the
-// entry at a position with its label and password filled in. Save checks
-// the entry (core/passwords/password_entry.h) and stores it in the list.
 class CPWListEditDialog : public Dialog {
 public:
     CPWListEditDialog(std::vector<settings::PWandLabel>& list, int position) : list_(list), position_(position) {}

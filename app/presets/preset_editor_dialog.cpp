@@ -7,11 +7,10 @@
 #include "app/help/show_help.h"
 #include "core/help_topics.h"
 #include "app/win/message_box.h"
+#include "app/win/subclass.h"
 #include "core/rows/path_names.h"
 #include "platform/text.h"
 #include "settings/history.h"
-
-#include <commctrl.h>
 
 namespace quillon::app {
 
@@ -75,7 +74,7 @@ bool CPresetEditDlg::onInit()
     help_.attach(item(IDC_PRESET_EDITOR_HELP));
     // A right press anywhere opens the extract-to menu, on the controls too.
     for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        SetWindowSubclass(child, childSubclass, 0, reinterpret_cast<DWORD_PTR>(this));
+        RouteMessages<&CPresetEditDlg::onChildMessage>(child, *this);
     HWND name = item(IDC_PRESET_NAME);
     SendMessageW(name, EM_LIMITTEXT, presets::kMaxNameLength, 0);
     SetWindowTextW(name, platform::toWide(editor_->working().Name).c_str());
@@ -178,24 +177,20 @@ std::optional<std::string> CPresetEditDlg::pickFolder(const std::string& start)
 
 // A control passes its right presses to the editor, in the editor's
 // coordinates, instead of showing a menu of its own.
-LRESULT CALLBACK CPresetEditDlg::childSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                               DWORD_PTR data)
+std::optional<LRESULT> CPresetEditDlg::onChildMessage(HWND child, UINT message, WPARAM, LPARAM lParam)
 {
-    auto* self = reinterpret_cast<CPresetEditDlg*>(data);
     switch (message) {
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK: {
         POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        ClientToScreen(window, &at);
-        self->showExtractToMenu(at);
+        ClientToScreen(child, &at);
+        showExtractToMenu(at);
         return 0;
     }
     case WM_RBUTTONUP:
     case WM_CONTEXTMENU: return 0;
-    case WM_NCDESTROY: RemoveWindowSubclass(window, childSubclass, 0); break;
-    default: break;
+    default: return std::nullopt;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }

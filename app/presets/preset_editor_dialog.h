@@ -1,4 +1,6 @@
 #pragma once
+// CPresetEditDlg, the preset editor window (dialog 144): one preset of the
+// list, new or at a position, changed only when Save gets past the name checks.
 
 #include "app/menus/popup_menu.h"
 #include "app/win/dialog.h"
@@ -10,8 +12,6 @@
 
 namespace quillon::app {
 
-// The preset editor (dialog 144): one preset of the list, new or at a
-// position, changed only when Save gets past the name checks.
 class CPresetEditDlg : public Dialog, private presets::EditorMenuHost {
 public:
     explicit CPresetEditDlg(settings::SettingsRecord& settings) : settings_(settings) {}
@@ -31,7 +31,7 @@ protected:
     std::optional<INT_PTR> onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    static LRESULT CALLBACK childSubclass(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    std::optional<LRESULT> onChildMessage(HWND child, UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<std::string> pickFolder(const std::string& start) override;
     void showControls();
     void showExtractToMenu(POINT screen);

@@ -1,4 +1,6 @@
 #pragma once
+// CPresetsDlg, the preset manager window (dialog 145): the preset list with
+// New, Edit, Delete and the two moves. It changes the list in place.
 
 #include "app/presets/preset_editor_dialog.h"
 #include "app/win/dialog.h"
@@ -19,8 +21,6 @@ class JobList;
 
 namespace quillon::app {
 
-// The preset manager (dialog 145): the preset list with New, Edit,
-// Delete and the two moves. It changes the list in place.
 class CPresetsDlg : public Dialog {
 public:
     CPresetsDlg(settings::SettingsRecord& settings, JobList& list);

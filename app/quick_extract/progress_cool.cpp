@@ -1,5 +1,8 @@
 #include "app/quick_extract/progress_cool.h"
 
+#include "app/win/buffered_paint.h"
+#include "app/win/subclass.h"
+
 #include <commctrl.h>
 
 #include <string>
@@ -31,14 +34,14 @@ void Frame(HDC dc, RECT rect, COLORREF colour)
 CProgressCool::~CProgressCool()
 {
     if (bar_)
-        RemoveWindowSubclass(bar_, subclass, 0);
+        StopRouting<&CProgressCool::onBarMessage>(bar_);
 }
 
 void CProgressCool::attach(HWND bar)
 {
     bar_ = bar;
     SendMessageW(bar_, PBM_SETRANGE32, 0, 100);
-    SetWindowSubclass(bar_, subclass, 0, reinterpret_cast<DWORD_PTR>(this));
+    RouteMessages<&CProgressCool::onBarMessage>(bar_, *this);
 }
 
 void CProgressCool::setColours(Rgb bar, Rgb text)
@@ -91,30 +94,17 @@ void CProgressCool::paint(HDC dc, const RECT& rect) const
     SelectObject(dc, oldFont);
 }
 
-LRESULT CALLBACK CProgressCool::subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                         DWORD_PTR data)
+std::optional<LRESULT> CProgressCool::onBarMessage(HWND window, UINT message, WPARAM, LPARAM)
 {
-    const auto* self = reinterpret_cast<const CProgressCool*>(data);
     switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        RECT rect{};
-        GetClientRect(window, &rect);
         // Drawn off screen first: the 5 ms timer repaints often.
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, rect.right, rect.bottom);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        self->paint(memory, rect);
-        BitBlt(dc, 0, 0, rect.right, rect.bottom, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        EndPaint(window, &paint);
+        const BufferedPaint buffer(window);
+        paint(buffer.dc(), buffer.client());
         return 0;
     }
-    default: return DefSubclassProc(window, message, wParam, lParam);
+    default: return std::nullopt;
     }
 }
 

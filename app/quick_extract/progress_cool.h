@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace quillon::app {
 
 // A progress bar painted by the program: a grey frame with a darker inner
@@ -24,7 +26,7 @@ public:
     int value() const { return value_; }
 
 private:
-    static LRESULT CALLBACK subclass(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    std::optional<LRESULT> onBarMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void paint(HDC dc, const RECT& rect) const;
 
     HWND bar_ = nullptr;

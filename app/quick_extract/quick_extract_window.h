@@ -1,4 +1,9 @@
 #pragma once
+// CQuillonMiniDlg, the quick-extract window (dialog 153), the small window
+// of one quick extraction: the current file and archive with their bars, the
+// processing time and the time left, a status line and Cancel. It reads the
+// list file, runs the RAR or ZIP worker on a thread of its own, tries the
+// stored passwords and then asks, and cleans up for the with-cleanup keyword.
 
 #include "app/quick_extract/progress_cool.h"
 #include "app/quick_extract/taskbar_progress.h"
@@ -17,11 +22,6 @@
 
 namespace quillon::app {
 
-// The small window of one quick extraction (dialog 153): the current file
-// and archive with their bars, the processing time and the time left, a
-// status line and Cancel. It reads the list file, runs the RAR or ZIP worker
-// on a thread of its own, tries the stored passwords and then asks, and
-// cleans up for the with-cleanup keyword.
 class CQuillonMiniDlg : public Dialog {
 public:
     using StatusShown = std::function<void(const std::string& text)>;

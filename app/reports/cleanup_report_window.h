@@ -1,4 +1,7 @@
 #pragma once
+// CCleanupReport, the big cleanup report window (dialog 137): what cleanup
+// left of one row or of every row of the run, with "&Delete remaining" and
+// "&Close".
 
 #include "app/reports/big_report.h"
 #include "app/win/owned_image_list.h"
@@ -9,8 +12,6 @@
 
 namespace quillon::app {
 
-// The big cleanup report (dialog 137): what cleanup left of one row or of
-// every row of the run, with "&Delete remaining" and "&Close".
 class CCleanupReport : public BigReport {
 public:
     CCleanupReport();

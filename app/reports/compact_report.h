@@ -1,4 +1,7 @@
 #pragma once
+// The compact reports of a quick extraction: CompactReport, the resizable
+// window they share, and CMiniErrorReport (its errors, dialog 142) and
+// CMiniCleanupReport (the files its cleanup left, dialog 141).
 
 #include "app/win/dialog.h"
 #include "app/win/owned_image_list.h"

@@ -1,12 +1,12 @@
 #pragma once
+// CErrorReport, the big error report window (dialog 138): the error entries
+// of one row or of every row of the run, each row under its header.
 
 #include "app/reports/big_report.h"
 #include "core/display/big_report_lines.h"
 
 namespace quillon::app {
 
-// The big error report (dialog 138): the error entries of one row or of
-// every row of the run, each row under its header.
 class CErrorReport : public BigReport {
 public:
     CErrorReport();

@@ -1,7 +1,6 @@
 #include "app/win/picture_button.h"
 #include "app/win/hot_tracking.h"
-
-#include <commctrl.h>
+#include "app/win/subclass.h"
 
 #include <algorithm>
 
@@ -10,7 +9,7 @@ namespace quillon::app {
 PictureButton::~PictureButton()
 {
     if (button_)
-        RemoveWindowSubclass(button_, subclass, 0);
+        StopRouting<&PictureButton::onButtonMessage>(button_);
     for (HICON icon : {mouse_, normal_, disabled_}) {
         if (icon)
             DestroyIcon(icon);
@@ -33,7 +32,7 @@ void PictureButton::attach(HWND button, int mouseIcon, int normalIcon, int disab
     mouse_ = load(mouseIcon);
     normal_ = load(normalIcon);
     disabled_ = load(disabledIcon);
-    SetWindowSubclass(button, subclass, 0, reinterpret_cast<DWORD_PTR>(this));
+    RouteMessages<&PictureButton::onButtonMessage>(button, *this);
 }
 
 void PictureButton::draw(const DRAWITEMSTRUCT& item) const
@@ -60,11 +59,10 @@ void PictureButton::draw(const DRAWITEMSTRUCT& item) const
     }
 }
 
-LRESULT CALLBACK PictureButton::subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                         DWORD_PTR data)
+std::optional<LRESULT> PictureButton::onButtonMessage(HWND window, UINT message, WPARAM, LPARAM)
 {
-    TrackHot(window, message, reinterpret_cast<PictureButton*>(data)->hot_);
-    return DefSubclassProc(window, message, wParam, lParam);
+    TrackHot(window, message, hot_);
+    return std::nullopt;
 }
 
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace quillon::app {
 
 // An owner-drawn button showing one of three icons: under the mouse,
@@ -19,7 +21,7 @@ public:
     HWND hwnd() const { return button_; }
 
 private:
-    static LRESULT CALLBACK subclass(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    std::optional<LRESULT> onButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     HICON load(int id) const;
 
     HWND button_ = nullptr;

@@ -1,7 +1,6 @@
 #include "app/win/round_help_button.h"
 #include "app/win/hot_tracking.h"
-
-#include <commctrl.h>
+#include "app/win/subclass.h"
 
 #include <algorithm>
 
@@ -28,7 +27,7 @@ RoundHelpButton::~RoundHelpButton()
 void RoundHelpButton::detach()
 {
     if (button_ && IsWindow(button_))
-        RemoveWindowSubclass(button_, subclass, 0);
+        StopRouting<&RoundHelpButton::onButtonMessage>(button_);
     for (HICON icon : {normal_, lit_}) {
         if (icon)
             DestroyIcon(icon);
@@ -49,7 +48,7 @@ void RoundHelpButton::attach(HWND button)
     lit_ = LoadIconSized(kLitIcon, size_);
     // The region belongs to the window from here on.
     SetWindowRgn(button, CreateEllipticRgn(0, 0, rect.right + 1, rect.bottom + 1), TRUE);
-    SetWindowSubclass(button, subclass, 0, reinterpret_cast<DWORD_PTR>(this));
+    RouteMessages<&RoundHelpButton::onButtonMessage>(button, *this);
 }
 
 void RoundHelpButton::draw(const DRAWITEMSTRUCT& item) const
@@ -65,11 +64,10 @@ void RoundHelpButton::draw(const DRAWITEMSTRUCT& item) const
         DrawIconEx(item.hDC, x, y, icon, size_, size_, 0, nullptr, DI_NORMAL);
 }
 
-LRESULT CALLBACK RoundHelpButton::subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                           DWORD_PTR data)
+std::optional<LRESULT> RoundHelpButton::onButtonMessage(HWND window, UINT message, WPARAM, LPARAM)
 {
-    TrackHot(window, message, reinterpret_cast<RoundHelpButton*>(data)->hot_);
-    return DefSubclassProc(window, message, wParam, lParam);
+    TrackHot(window, message, hot_);
+    return std::nullopt;
 }
 
 }

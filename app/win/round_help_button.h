@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace quillon::app {
 
 // A small round owner-drawn help button: its window is cut to an ellipse
@@ -22,7 +24,7 @@ public:
 
 private:
     void detach();
-    static LRESULT CALLBACK subclass(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    std::optional<LRESULT> onButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND button_ = nullptr;
     int size_ = 16;

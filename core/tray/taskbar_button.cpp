@@ -1,6 +1,7 @@
 #include "core/tray/taskbar_button.h"
 
 #include "core/job_list/job_list.h"
+#include "core/tray/tray_texts.h"
 #include "settings/settings_record.h"
 
 #include <algorithm>
@@ -55,8 +56,8 @@ OverlayChange OverlayFor(TaskbarOverlay overlay, const JobList& list)
 std::vector<ThumbButton> ThumbButtons()
 {
     return {{kThumbPause, 0, "Pause list"},
-            {kThumbAbort, 1, "Abort current process"},
-            {kThumbProcess, 2, "Process all rows in list"}};
+            {kThumbAbort, 1, kAbortButtonTip},
+            {kThumbProcess, 2, kProcessButtonTip}};
 }
 
 void TaskbarButton::buttonCreated()

@@ -17,6 +17,11 @@ inline constexpr int kFailedImage = 7;
 inline constexpr int kCleanupFailedImage = 8;
 inline constexpr int kAllOkImage = 9;
 
+// The tips of the run's buttons, the same on the main window and on the
+// taskbar button's thumbnail toolbar (Pause's tips differ on purpose).
+inline constexpr char kAbortButtonTip[] = "Abort current process";
+inline constexpr char kProcessButtonTip[] = "Process all rows in list";
+
 struct TrayLook {
     int image = kProgramIcon;
     std::string tip = "Quillon";
