@@ -110,4 +110,6 @@ TEST(ReleaseCheckWindow, DamageTheExtractionFindsIsRepairedAndExtractedAgainWhil
     ASSERT_TRUE(quillon.send("close"));
     EXPECT_EQ(quillon.waitForExit(), 0);
 }
+
+}
 }
