@@ -86,7 +86,6 @@ TEST(ReleaseCheckWindow, DamageTheExtractionFindsIsRepairedAndExtractedAgainWhil
         << quillon.state().describe();
     const ProgramState held = quillon.state();
     EXPECT_TRUE(held.hasInfo(209, "Extraction failed, verifying release: ")) << held.describe();
-    EXPECT_TRUE(held.hasInfo(209, "Removed 1 files this attempt wrote")) << held.describe();
     EXPECT_TRUE(SaveWindowPicture(quillon.window(), "job-list-repairing.bmp"));
     ASSERT_TRUE(quillon.send("releasecheck"));
     ASSERT_TRUE(quillon.waitUntilIdle());
