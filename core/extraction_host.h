@@ -64,6 +64,9 @@ struct ArchiveMeasurement {
 struct WorkerResult {
     WorkerEnd end = WorkerEnd::ItemDone;
     bool handled = false;      // the item is to be marked `handled`
+    // The archive's data failed its own proof: a checksum, a header, its end
+    // or a volume missing. Check files may repair that; nothing else they can.
+    bool damaged = false;
 };
 
 }

@@ -11,7 +11,9 @@
 #include "core/rows/path_names.h"
 #include "core/job_list/process_order.h"
 #include "core/rar/rar_worker.h"
+#include "core/repair/quick_check.h"
 #include "core/repair/release_check.h"
+#include "core/repair/shown_name.h"
 #include "core/run_list/after_row_ok.h"
 #include "core/run_list/run_list.h"
 #include "core/zip/zip_worker.h"
@@ -177,6 +179,11 @@ void Driver::StartRow()
 {
     itemsRunning_ = false;
     checking_ = false;
+    verifyFirst_ = false;
+    canRecover_ = false;
+    extractionDamaged_ = false;
+    recovering_ = false;
+    extractedAgain_ = false;
     try {
         CListItem& current = row();
         processedRow_ = &current;
@@ -225,15 +232,59 @@ void Driver::StartExamination(CListItem& current)
     const std::string extractTo = current.EffectiveExtractTo();
     const ExaminationOptions options = ExaminationOptionsOf(current);
     checkRelease_ = current.EffectiveOption(settings::rowoption::kRepair);
+    attemptFiles_.begin(extractTo);
     BeginNested(current);
-    host_.startWorker([this, &current, options, extractTo, checkFirst = checkRelease_] {
+    host_.startWorker([this, &current, options, extractTo, check = checkRelease_] {
         WorkingLists& lists = list_.workingLists();
         ExamineRow(current, options, extractTo, lists, abortRequested_, examinationMessages());
+        verifyFirst_ = check && !lists.checkFiles.empty() && !QuickCheckPasses(lists);
         // Damaged volumes are measured once the check has repaired them.
-        if (!checkFirst || lists.checkFiles.empty())
+        if (!verifyFirst_)
             MeasureWorkItems(lists);
         host_.post(Message(EngineMessageId::Examined));
     });
+}
+
+// Names and sizes only: the extraction's own checksums prove the data, so a
+// release that looks complete is read once. What the lines say waits until
+// every folder is known, since a difference anywhere hands all of them to
+// the full check, which says it all again.
+bool Driver::QuickCheckPasses(const WorkingLists& lists)
+{
+    std::vector<std::string> lines;
+    std::vector<FolderCheck> unusable;
+    bool usable = false;
+    for (const FolderCheckFiles& folder : lists.checkFiles) {
+        if (abortRequested_)
+            return true;
+        ReleaseCheckProgress quiet{abortRequested_};
+        const repair::QuickCheckResult quick = repair::QuickCheckRelease(folder.folder, folder.files, quiet);
+        switch (quick.verdict) {
+        case repair::QuickVerdict::Aborted: return true;
+        case repair::QuickVerdict::Mismatch:
+            AddInfoLine("Quick check: " + repair::ShownOnOneLine(quick.reason), kInfoInformation);
+            return false;
+        case repair::QuickVerdict::Match:
+            usable = true;
+            lines.push_back("Quick check, names and sizes match: " + folder.folder);
+            break;
+        case repair::QuickVerdict::Unusable: {
+            FolderCheck check{folder.folder, {}};
+            check.result.verdict = repair::CheckVerdict::Unverified;
+            check.result.failure = quick.reason;
+            unusable.push_back(std::move(check));
+            break;
+        }
+        }
+    }
+    for (const std::string& line : lines)
+        AddInfoLine(line, kInfoInformation);
+    for (const FolderCheck& check : unusable) {
+        for (const CheckInfoLine& line : CheckInfoLines(check))
+            AddInfoLine(line.text, line.kind);
+    }
+    canRecover_ = usable;
+    return true;
 }
 
 RarMessageSink Driver::examinationMessages()
@@ -265,8 +316,8 @@ void Driver::Examined()
         host_.post(RowDoneMessage(RowOutcome::Stopped));
         return;
     }
-    if (checkRelease_ && !list_.workingLists().checkFiles.empty()) {
-        StartReleaseCheck(row());
+    if (verifyFirst_) {
+        StartReleaseCheck(row(), false);
         return;
     }
     ArchivesExamined(false);
@@ -274,27 +325,39 @@ void Driver::Examined()
 
 // One worker checks every folder of the row in turn, stopping at the first
 // that may not be extracted. A repair changes what the folder holds, so the
-// row is examined again before its archives are measured.
-void Driver::StartReleaseCheck(CListItem& current)
+// row is examined again before its archives are measured. After a failed
+// extraction what it wrote goes first: a repaired release is extracted
+// again into the folder as it was.
+void Driver::StartReleaseCheck(CListItem& current, bool afterFailure)
 {
-    host_.startProgressTimers();
+    // After a failed extraction they run already.
+    if (!afterFailure)
+        host_.startProgressTimers();
+    itemsRunning_ = false;
+    recovering_ = afterFailure;
     checkProgress_.restart();
     checks_.clear();
     checking_ = true;
+    current.progress = -1;
     current.statusText = kVerifyingText;
     list_.view().redrawRow(list_.currentRow());
     // A test writes nothing, not even a repair.
     const bool repair = !current.EffectiveTestOnly();
     const std::string extractTo = current.EffectiveExtractTo();
     const ExaminationOptions options = ExaminationOptionsOf(current);
-    host_.startWorker([this, &current, repair, options, extractTo] {
+    host_.startWorker([this, &current, repair, options, extractTo, afterFailure] {
         WorkingLists& lists = list_.workingLists();
+        // A file the archive library found broken is gone already.
+        if (const int removed = afterFailure && repair ? attemptFiles_.removeAll() : 0; removed > 0)
+            AddInfoLine("Removed " + std::to_string(removed) + " files this attempt wrote", kInfoInformation);
         std::vector<FolderCheck> checks;
         bool repaired = false;
         for (const FolderCheckFiles& folder : lists.checkFiles) {
             if (abortRequested_)
                 break;
-            AddInfoLine("Verifying release: " + folder.folder, kInfoInformation);
+            // After a failure the window thread has named the folders already.
+            if (!afterFailure)
+                AddInfoLine("Verifying release: " + folder.folder, kInfoInformation);
             FolderCheck check{folder.folder, {}};
             try {
                 check.result = repair::CheckRelease(folder.folder, folder.files, repair, checkProgress_);
@@ -318,7 +381,8 @@ void Driver::StartReleaseCheck(CListItem& current)
             current.cleanupReport.clear();
             ExamineRow(current, options, extractTo, lists, abortRequested_, examinationMessages());
         }
-        if (extract)
+        // After a failure the work items stand measured unless the repair made them anew.
+        if (extract && (repaired || !afterFailure))
             MeasureWorkItems(lists);
         checks_ = std::move(checks);
         host_.post(Message(EngineMessageId::Checked));
@@ -328,6 +392,8 @@ void Driver::StartReleaseCheck(CListItem& current)
 void Driver::Checked()
 {
     checking_ = false;
+    const bool afterFailure = recovering_;
+    recovering_ = false;
     CListItem& current = row();
     current.statusText.clear();
     current.progress = -1;
@@ -339,18 +405,48 @@ void Driver::Checked()
         host_.post(RowDoneMessage(RowOutcome::Stopped));
         return;
     }
-    bool extract = true;
+    const bool extract = std::all_of(checks_.begin(), checks_.end(), [](const FolderCheck& c) {
+        return ExtractAfterCheck(c.result.verdict);
+    });
+    const bool repaired = std::any_of(checks_.begin(), checks_.end(), [](const FolderCheck& c) {
+        return c.result.verdict == repair::CheckVerdict::Repaired;
+    });
+    // What the check found replaces what the failed extraction said of it.
+    if (afterFailure && (!extract || repaired))
+        ClearErrors(current);
     for (const FolderCheck& check : checks_) {
         for (const ReportInfo& entry : CheckErrorEntries(check))
             AddError(current, entry);
-        extract = extract && ExtractAfterCheck(check.result.verdict);
     }
-    // The error report now holds why: the row fails with every file kept.
-    if (!extract) {
+    // The error report now holds why: the row fails with every volume kept.
+    // Volumes the check finds whole leave the extraction's own errors standing.
+    if (!extract || (afterFailure && !repaired)) {
         host_.post(RowDoneMessage(RowOutcome::Evaluate));
         return;
     }
+    if (afterFailure) {
+        AddInfoLine("Extracting again", kInfoInformation);
+        extractedAgain_ = true;
+        currentItem_ = -1;
+        outputs_ = {};
+        BeginNested(current);
+    }
     ArchivesExamined(true);
+}
+
+void Driver::ClearErrors(CListItem& current)
+{
+    {
+        std::lock_guard lock(reportsMutex_);
+        current.errorReport.clear();
+    }
+    if (settings_.ShowErrorReports)
+        host_.errorReportChanged();
+}
+
+bool Driver::VerifyAfterFailure() const
+{
+    return canRecover_ && extractionDamaged_ && !extractedAgain_ && !abortRequested_;
 }
 
 void Driver::ArchivesExamined(bool timersRunning)
@@ -399,7 +495,10 @@ void Driver::RunItem(bool advance)
     if (advance)
         StartItemNested(work);
     CListItem& current = row();
+    // Its measurement found a file header corrupt, and said so.
     if (work.damaged) {
+        if (work.nestedDepth == 0)
+            extractionDamaged_ = true;
         work.doneBytes.store(work.totalBytes);
         host_.post(Message(EngineMessageId::ItemDone));
         return;
@@ -453,6 +552,9 @@ void Driver::StartArchiveWorker(CFileInformation& work, CListItem& current)
             }
         }
         const WorkerResult result = zip ? RunZipWorker(input, *this) : RunRarWorker(input, *this);
+        // The check files vouch for the row's own archives, not for what they hold.
+        if (result.damaged && work.nestedDepth == 0)
+            extractionDamaged_ = true;
         if (result.handled) {
             work.handled = true;
             FindNested(work);
@@ -465,10 +567,15 @@ void Driver::ItemDone()
 {
     NestedItemDone();
     const auto count = static_cast<int>(list_.workingLists().processList.size());
-    if (currentItem_ + 1 < count)
+    if (currentItem_ + 1 < count) {
         host_.post(Message(EngineMessageId::RunItem, 0, 1));
-    else
+    } else if (VerifyAfterFailure()) {
+        for (const FolderCheckFiles& folder : list_.workingLists().checkFiles)
+            AddInfoLine("Extraction failed, verifying release: " + folder.folder, kInfoInformation);
+        StartReleaseCheck(row(), true);
+    } else {
         host_.post(RowDoneMessage(RowOutcome::Evaluate));
+    }
 }
 
 void Driver::RowDone(RowOutcome rowOutcome)
@@ -707,6 +814,8 @@ void Driver::offerExtractedFile(const std::string& path)
         return;
     AddRunFile(processedRow_, path);
     list_.NoteExtractedFile(*processedRow_, path);
+    if (canRecover_)
+        attemptFiles_.note(path);
     if (nested_.enabled)
         nested_.written.note(path);
 }

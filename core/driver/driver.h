@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/driver/attempt_files.h"
 #include "core/driver/driver_host.h"
 #include "core/driver/nested_stage.h"
 #include "core/driver/release_check_stage.h"
@@ -86,7 +87,14 @@ private:
 
     void StartExamination(CListItem& row);
     void MeasureWorkItems(WorkingLists& lists);
-    void StartReleaseCheck(CListItem& row);
+    // On the examination's worker: whether the check files' names and sizes
+    // let the row extract at once.
+    bool QuickCheckPasses(const WorkingLists& lists);
+    // The full check of every folder: before extraction, or after one that
+    // failed on damage (the attempt's files removed first).
+    void StartReleaseCheck(CListItem& row, bool afterFailure);
+    bool VerifyAfterFailure() const;
+    void ClearErrors(CListItem& row);
     void ArchivesExamined(bool timersRunning);
     void ShowCheckProgress(CListItem& row);
     RarMessageSink examinationMessages();
@@ -127,9 +135,23 @@ private:
     // Between MsgExamined and the end of the row: processList is complete
     // and only its counters change.
     bool itemsRunning_ = false;
-    // The row's check files verify its volumes before anything is measured
-    // or extracted: fixed when its examination starts.
+    // The row's check files vouch for its volumes: fixed when its examination
+    // starts.
     bool checkRelease_ = false;
+    // Set by the examination's quick check, read after its message: a file
+    // differs, the full check runs before anything is measured or extracted.
+    bool verifyFirst_ = false;
+    // The quick check passed with check files that can verify: an extraction
+    // failing on damage is verified, repaired and run once more.
+    bool canRecover_ = false;
+    // A row archive's worker found its data damaged; read after its message.
+    bool extractionDamaged_ = false;
+    // The full check runs after a failed extraction.
+    bool recovering_ = false;
+    bool extractedAgain_ = false;
+    // What the row's extraction wrote where nothing was, while it may be
+    // taken back.
+    AttemptFiles attemptFiles_;
     // From the start of the check's worker to its message.
     bool checking_ = false;
     ReleaseCheckProgress checkProgress_{abortRequested_};

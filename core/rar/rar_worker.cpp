@@ -30,7 +30,7 @@ WorkerResult RunRarWorker(const ArchiveWorkItem& item, ExtractionHost& host)
     }
     if (host.rowErrorReportEmpty())
         host.addRowError(ReportInfo{item.path, UnhandledErrorText(item.path), {}, 0});
-    return {WorkerEnd::ItemDone, false};
+    return {WorkerEnd::ItemDone, false, callback.sawDamage()};
 }
 
 ArchiveMeasurement MeasureRarWorkItem(const std::string& path, int itemIndex, ExtractionHost& host)

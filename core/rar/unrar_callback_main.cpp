@@ -4,7 +4,24 @@
 #include "core/rar/rar_failures.h"
 #include "core/report_texts.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace quillon {
+namespace {
+
+// The messages of broken or missing volume data, as opposed to a refused
+// name, a full disk or a wrong password.
+bool IsDamageFormat(std::string_view format)
+{
+    constexpr std::array kDamage{rar_format::kCrcFailed, rar_format::kFileHeaderCorrupt,
+        rar_format::kArchiveHeaderCorrupt, rar_format::kUnexpectedEnd, rar_format::kCannotFindVolume,
+        rar_format::kNotRarArchive, rar_format::kUnsupportedFormat};
+    return std::find(kDamage.begin(), kDamage.end(), format) != kDamage.end();
+}
+
+}
 
 CUnrarCallbackMain::CUnrarCallbackMain(ExtractionHost& host, bool testMode, int itemIndex)
     : host_(host), testMode_(testMode), itemIndex_(itemIndex)
@@ -38,6 +55,7 @@ void CUnrarCallbackMain::OnEvent(int code, std::string text1, std::uint32_t low,
         break;
     case kEventError: {
         const bool corruptHeader = text3 == rar_format::kFileHeaderCorrupt;
+        sawDamage_ = sawDamage_ || IsDamageFormat(text3);
         if (!headerCheck_ || corruptHeader)
             host_.addRowError(ReportInfo{text2, text1, {}, 0});
         if (headerCheck_ && corruptHeader && itemIndex_ >= 0)

@@ -19,11 +19,15 @@ public:
     int IsAbortRequested() override;
     void SetHeaderCheckMode(bool on) override { headerCheck_ = on; }
 
+    // An error reported so far said the archive's data is damaged.
+    bool sawDamage() const { return sawDamage_; }
+
 private:
     ExtractionHost& host_;
     const bool testMode_;
     const int itemIndex_;
     bool headerCheck_ = false;
+    bool sawDamage_ = false;
 };
 
 }

@@ -145,9 +145,9 @@ struct FoundPackets {
 class PacketScan {
 public:
     PacketScan(platform::BlockFile& file, std::uint64_t size, std::size_t index, CheckProgress& progress,
-        FoundPackets& found)
+        FoundPackets& found, bool skipRecovery)
         : file_(file), size_(size), index_(index), progress_(progress), found_(found),
-          allowance_(2 * size + (16u << 20))
+          allowance_(2 * size + (16u << 20)), skipRecovery_(skipRecovery)
     {
     }
 
@@ -235,6 +235,9 @@ private:
         const std::uint64_t bodySize = length - kHeaderSize;
         if (!BodyFits(type, bodySize))
             return 0;
+        // The description alone is wanted: recovery data is passed over unread.
+        if (type == PacketType::Recovery && skipRecovery_)
+            return length;
         const bool again = start < damagedEnd_;
         if (again && reread_ + length > allowance_)
             return 0;
@@ -294,6 +297,7 @@ private:
     CheckProgress& progress_;
     FoundPackets& found_;
     const std::uint64_t allowance_;
+    const bool skipRecovery_;
     std::string window_;
     std::uint64_t windowStart_ = 0;
     std::string piece_;
@@ -411,12 +415,37 @@ Par2SetReading ReadPar2Set(const std::vector<std::string>& paths, CheckProgress&
         const std::optional<std::uint64_t> size = SizeOfFile(paths[i]);
         if (!file.isOpen() || !size)
             continue;
-        if (!PacketScan(file, *size, i, progress, found).run())
+        if (!PacketScan(file, *size, i, progress, found, false).run())
             return {Par2Reading::Aborted, std::nullopt, {}};
         if (found.overBudget)
             return {Par2Reading::Refused, std::nullopt, "the PAR2 files need more memory than it may take"};
     }
     return Assemble(found, paths);
+}
+
+Par2SetReading ReadPar2Description(const std::vector<std::string>& paths, CheckProgress& progress)
+{
+    std::vector<std::pair<std::uint64_t, std::size_t>> bySize;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (const std::optional<std::uint64_t> size = SizeOfFile(paths[i]))
+            bySize.emplace_back(*size, i);
+    }
+    std::sort(bySize.begin(), bySize.end());
+    FoundPackets found;
+    Par2SetReading reading = NoSet("no readable main packet in the PAR2 files");
+    for (const auto& [size, i] : bySize) {
+        platform::BlockFile file = platform::BlockFile::OpenSource(paths[i]);
+        if (!file.isOpen())
+            continue;
+        if (!PacketScan(file, size, i, progress, found, true).run())
+            return {Par2Reading::Aborted, std::nullopt, {}};
+        if (found.overBudget)
+            return {Par2Reading::Refused, std::nullopt, "the PAR2 files need more memory than it may take"};
+        reading = Assemble(found, paths);
+        if (reading.outcome == Par2Reading::Read)
+            return reading;
+    }
+    return reading;
 }
 
 }

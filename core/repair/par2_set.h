@@ -70,4 +70,10 @@ struct Par2SetReading {
 // packets that describe the set.
 Par2SetReading ReadPar2Set(const std::vector<std::string>& paths, CheckProgress& progress);
 
+// The set's description only (its files' names, lengths and checksums, no
+// recovery block): the files are read smallest first, as a rule the index
+// alone, until one or more of them describe the whole set. Recovery data is
+// passed over unread.
+Par2SetReading ReadPar2Description(const std::vector<std::string>& paths, CheckProgress& progress);
+
 }

@@ -90,25 +90,31 @@ std::vector<SfvEntry> ParseSfv(std::string_view text)
     return entries;
 }
 
+SfvReading ReadSfvLists(const std::vector<std::string>& lists)
+{
+    SfvReading reading;
+    for (const std::string& list : lists) {
+        const std::optional<std::string> text = ReadText(list);
+        if (!text)
+            return {{}, "cannot read the SFV list " + list};
+        for (SfvEntry& entry : ParseSfv(*text))
+            reading.entries.push_back(std::move(entry));
+    }
+    if (reading.entries.empty())
+        reading.failure = "the SFV lists name no file";
+    return reading;
+}
+
 CheckResult CheckSfv(const std::string& folder, const std::vector<std::string>& lists, CheckObserver& observer)
 {
     CheckResult result;
-    std::vector<SfvEntry> entries;
-    for (const std::string& list : lists) {
-        const std::optional<std::string> text = ReadText(list);
-        if (!text) {
-            result.failure = "cannot read the SFV list " + list;
-            result.verdict = CheckVerdict::Unverified;
-            return result;
-        }
-        for (SfvEntry& entry : ParseSfv(*text))
-            entries.push_back(std::move(entry));
-    }
-    if (entries.empty()) {
-        result.failure = "the SFV lists name no file";
+    SfvReading reading = ReadSfvLists(lists);
+    if (!reading.failure.empty()) {
+        result.failure = std::move(reading.failure);
         result.verdict = CheckVerdict::Unverified;
         return result;
     }
+    const std::vector<SfvEntry>& entries = reading.entries;
 
     observer.onStage(CheckStage::Verifying);
     std::uint64_t total = 0;

@@ -21,6 +21,16 @@ struct SfvEntry {
 // with ";" are comments; LF or CRLF. Lines of another shape are passed over.
 std::vector<SfvEntry> ParseSfv(std::string_view text);
 
+struct SfvReading {
+    std::vector<SfvEntry> entries;
+    std::string failure;  // why the lists verify nothing; empty when they name files
+};
+
+// The entries of all the lists; a list that cannot be read (not a regular
+// file, larger than a list of volumes can be), or lists naming nothing,
+// verify nothing.
+SfvReading ReadSfvLists(const std::vector<std::string>& lists);
+
 // Verifies the CRC-32 of every file the lists name, in `folder`. Whole when
 // all match; BadChecksums naming the damaged and missing ones otherwise;
 // Unverified when a list cannot be read (not a regular file, larger than a

@@ -46,6 +46,7 @@ WorkerResult RunZipWorker(const ArchiveWorkItem& item, ExtractionHost& host)
     archive.SetCallback(&callback);
     bool badPassword = false;
     bool handled = false;
+    bool damaged = false;
     try {
         archive.Open(item.path);
         if (ExtensionOf(item.path) == "jar")
@@ -55,6 +56,7 @@ WorkerResult RunZipWorker(const ArchiveWorkItem& item, ExtractionHost& host)
         host.addInfoLine(ArchiveStartText(item.testMode, item.path), kInfoArchive);
         const EntriesEnd end = ProcessEntries(archive, item, host);
         archive.Close();
+        damaged = end == EntriesEnd::Damaged;
         if (end == EntriesEnd::Complete) {
             handled = true;
             host.listOpenedArchive(item.path);
@@ -64,6 +66,7 @@ WorkerResult RunZipWorker(const ArchiveWorkItem& item, ExtractionHost& host)
         if (exception.code() == kZipBadPassword) {
             badPassword = true;
         } else if (exception.code() != kZipAborted) {
+            damaged = exception.code() == kZipDamaged;
             const bool namesArchive = exception.code() == kZipDamaged || exception.fileName().empty();
             host.addRowError(ReportInfo{item.path,
                 (namesArchive ? item.path : exception.fileName()) + ": " + exception.GetErrorMessage(), {}, 0});
@@ -83,7 +86,7 @@ WorkerResult RunZipWorker(const ArchiveWorkItem& item, ExtractionHost& host)
         return {WorkerEnd::RowStopped, false};
     if (badPassword)
         return {WorkerEnd::NeedPassword, false};
-    return {WorkerEnd::ItemDone, handled};
+    return {WorkerEnd::ItemDone, handled, damaged};
 }
 
 ArchiveMeasurement MeasureZipWorkItem(const std::string& path, ExtractionHost& host)

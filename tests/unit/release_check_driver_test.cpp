@@ -1,10 +1,15 @@
 // The release check in a row's life, end to end with no window: a release
-// folder's check files verify (and repair) its volumes after the examination
-// and before the first archive; a release they condemn fails with every file
-// kept.
+// whose volumes are all there by name and size is extracted at once, the
+// archives' own checksums its proof; one that differs is verified (and
+// repaired) before the first archive; an extraction failing on damage takes
+// back what it wrote, verifies, repairs and extracts once more. A release
+// the check files condemn fails with every volume kept.
 #include "driver_fixture.h"
 
+#include "core/crc32.h"
 #include "core/driver/release_check_stage.h"
+
+#include "par2_crafting.h"
 
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
@@ -16,6 +21,8 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,10 +52,10 @@ struct ReleaseCheckDriverTest : testing::Test, test::DriverFixture {
     fs::path release;
 
     // A copy of a release of the fixture set, as its own row.
-    CListItem& releaseRow(const std::string& relative, bool cleanup = true)
+    CListItem& releaseRow(const std::string& relative, bool cleanup = true, const std::string& parent = "in")
     {
         const std::string name = fs::path(relative).filename().string();
-        release = temp.path() / "in" / name;
+        release = temp.path() / parent / name;
         fs::create_directories(release.parent_path());
         fs::copy(test::fixturePath(relative.find('/') == std::string::npos ? "release/" + relative : relative), release,
                  fs::copy_options::recursive);
@@ -102,6 +109,37 @@ struct ReleaseCheckDriverTest : testing::Test, test::DriverFixture {
         return files;
     }
 
+    std::string folder() const { return utf8(fs::path(release).make_preferred()); }
+
+    // The information lines, in order.
+    std::vector<std::string> infoTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const test::HostLine& line : host.lines)
+            texts.push_back(line.text);
+        return texts;
+    }
+
+    bool anyLineStartsWith(const std::string& start) const
+    {
+        const std::vector<std::string> texts = infoTexts();
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.starts_with(start); });
+    }
+
+    // Each of `expected` among the lines, in that order.
+    testing::AssertionResult linesInOrder(const std::vector<std::string>& expected) const
+    {
+        const std::vector<std::string> texts = infoTexts();
+        auto at = texts.begin();
+        for (const std::string& line : expected) {
+            at = std::find(at, texts.end(), line);
+            if (at == texts.end())
+                return testing::AssertionFailure() << "not in order: " << line << "\nlines: " << testing::PrintToString(texts);
+            ++at;
+        }
+        return testing::AssertionSuccess();
+    }
+
     int handledOf(EngineMessageId id) const
     {
         return static_cast<int>(std::count_if(host.handled.begin(), host.handled.end(),
@@ -124,45 +162,55 @@ struct ReleaseCheckDriverTest : testing::Test, test::DriverFixture {
     }
 };
 
-TEST_F(ReleaseCheckDriverTest, WholeReleaseIsVerifiedThenExtractedAndItsCheckFilesCleanedUp)
+// Check files whose checksums lie, with every name and size right: a pass
+// that hashed the volumes would condemn the release. The row extracts at
+// once, the archives' checksums its proof, and cleanup takes the check files.
+struct LyingCheckFiles {
+    const char* name;
+    const char* release;
+    std::function<void(ReleaseCheckDriverTest&)> lie;
+    std::vector<std::string> left;
+};
+
+class ChecksumsNeverComputed : public ReleaseCheckDriverTest, public testing::WithParamInterface<LyingCheckFiles> {};
+
+TEST_P(ChecksumsNeverComputed, WhenNamesAndSizesMatchTheReleaseIsExtractedAtOnce)
 {
-    CListItem& row = releaseRow(kOldShow);
-    std::vector<std::string> statusDuringCheck;
-    run([&](const EngineMessage& message) {
-        if (message.id == EngineMessageId::Examined)
-            statusDuringCheck.push_back(row.statusText);
-    });
+    CListItem& row = releaseRow(GetParam().release);
+    GetParam().lie(*this);
+    std::vector<std::string> statuses;
+    run([&](const EngineMessage&) { statuses.push_back(row.statusText); });
 
     EXPECT_EQ(row.state, StateAllOk) << (row.errorReport.empty() ? row.statusText : row.errorReport[0].message);
-    EXPECT_EQ(statusDuringCheck, std::vector<std::string>{"Verifying\u2026"});
-    EXPECT_EQ(handledOf(EngineMessageId::Checked), 1);
-    EXPECT_EQ(host.timers, std::vector<std::string>{"start"}) << "started once, for the check";
-    const std::vector<std::string> info = host.linesOfKind(kInfoInformation);
-    EXPECT_NE(std::find(info.begin(), info.end(), "Verified, every file whole: " + utf8(fs::path(release).make_preferred())),
-              info.end());
-    std::vector<std::string> left;
-    for (const auto& [name, content] : contents())
-        left.push_back(name);
-    EXPECT_EQ(left, (std::vector<std::string>{kFilm, "old.show.s01e01-grp.nfo"})) << "the .sfv deleted too";
+    EXPECT_EQ(handledOf(EngineMessageId::Checked), 0);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), kVerifyingText), 0);
+    EXPECT_FALSE(anyLineStartsWith("Verifying release")) << testing::PrintToString(infoTexts());
+    EXPECT_TRUE(linesInOrder({"Quick check, names and sizes match: " + folder(), "All OK"}));
+    EXPECT_EQ(host.timers, std::vector<std::string>{"start"});
+    EXPECT_EQ(names(), GetParam().left) << "the check files deleted with the volumes";
 }
 
-TEST_F(ReleaseCheckDriverTest, WrongCrcInTheSfvFailsTheRowBeforeExtractionAndKeepsEveryFile)
-{
-    CListItem& row = releaseRow(kOldShow);
-    misstateCrc("old.show.s01e01-grp.sfv", "old.show.s01e01-grp.r00");
-    const auto before = contents();
-
-    run();
-
-    EXPECT_EQ(row.state, StateFailed);
-    EXPECT_EQ(row.statusText, "Failed (double click for error report)");
-    const std::string volume = utf8((release / "old.show.s01e01-grp.r00").make_preferred());
-    EXPECT_EQ(errorMessages(row), std::vector<std::string>{volume + ": CRC32 does not match the SFV list"});
-    EXPECT_EQ(row.errorReport[0].file, volume);
-    EXPECT_EQ(handledOf(EngineMessageId::RunItem), 0) << "no archive was opened";
-    EXPECT_EQ(contents(), before);
-    EXPECT_EQ(row.progress, -1);
-}
+INSTANTIATE_TEST_SUITE_P(Release, ChecksumsNeverComputed, testing::Values(
+    LyingCheckFiles{"SfvCrc", kOldShow,
+                    [](ReleaseCheckDriverTest& t) { t.misstateCrc("old.show.s01e01-grp.sfv", "old.show.s01e01-grp.r00"); },
+                    {kFilm, "old.show.s01e01-grp.nfo"}},
+    // A set of its own describing each volume by its name and length, with
+    // the hashes of zeros.
+    LyingCheckFiles{"Par2Hashes", kPar2Release,
+                    [](ReleaseCheckDriverTest& t) {
+                        test::Par2Craft craft(4096);
+                        for (int n = 1; n <= 4; ++n) {
+                            const std::string name = "par2.release-grp.part" + std::to_string(n) + ".rar";
+                            craft.add(name, std::string(static_cast<std::size_t>(fs::file_size(t.release / name)), '\0'));
+                        }
+                        for (const char* name : {"par2.release-grp.vol00+08.par2", "par2.release-grp.vol08+12.par2",
+                                                 "par2.release-grp.sfv"})
+                            fs::remove(t.release / name);
+                        std::ofstream(t.release / "par2.release-grp.par2", std::ios::binary | std::ios::trunc)
+                            << craft.index();
+                    },
+                    {kPar2Film, "par2.release-grp.nfo"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The option off, from the settings or from the row's preset: the list is
 // not read, the row runs as it always did, and the .sfv is still cleaned up.
@@ -200,6 +248,8 @@ struct Recoverable {
     const char* name;
     std::function<void(ReleaseCheckDriverTest&)> harm;
     bool renamed;
+    // Same names and sizes: only the extraction can find it.
+    bool foundByTheExtraction;
 };
 
 class RecoverableDamage : public ReleaseCheckDriverTest, public testing::WithParamInterface<Recoverable> {};
@@ -208,14 +258,15 @@ TEST_P(RecoverableDamage, IsRepairedExtractedAndCleanedUp)
 {
     CListItem& row = releaseRow(kPar2Release);
     GetParam().harm(*this);
-    std::string shownWhileRepairing;
-    run([&](const EngineMessage& message) {
-        if (message.id == EngineMessageId::Examined)
-            shownWhileRepairing = row.statusText;
-    });
+    std::vector<std::string> statuses;
+    run([&](const EngineMessage&) { statuses.push_back(row.statusText); });
 
     EXPECT_EQ(row.state, StateAllOk) << (row.errorReport.empty() ? row.statusText : row.errorReport[0].message);
-    EXPECT_EQ(shownWhileRepairing, "Verifying\u2026");
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), kVerifyingText), statuses.end());
+    EXPECT_EQ(handledOf(EngineMessageId::Checked), 1) << "one full check";
+    EXPECT_EQ(anyLineStartsWith("Extraction failed"), GetParam().foundByTheExtraction);
+    EXPECT_EQ(anyLineStartsWith("Quick check: "), !GetParam().foundByTheExtraction)
+        << "a volume missing by name is verified and repaired before any extraction";
     EXPECT_EQ(names(), (std::vector<std::string>{kPar2Film, "par2.release-grp.nfo"}))
         << "volumes, .par2 and .sfv all cleaned up, nothing left over";
     EXPECT_TRUE(row.cleanupReport.empty()) << row.cleanupReport[0].message;
@@ -231,14 +282,124 @@ TEST_P(RecoverableDamage, IsRepairedExtractedAndCleanedUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(OneVolume, RecoverableDamage, testing::Values(
-    Recoverable{"Damaged", [](ReleaseCheckDriverTest& t) { t.damage("par2.release-grp.part2.rar", 5000); }, false},
+    Recoverable{"Damaged", [](ReleaseCheckDriverTest& t) { t.damage("par2.release-grp.part2.rar", 5000); }, false,
+                true},
     Recoverable{"Missing", [](ReleaseCheckDriverTest& t) { fs::remove(t.release / "par2.release-grp.part3.rar"); },
-                false},
+                false, false},
     Recoverable{"Misnamed",
                 [](ReleaseCheckDriverTest& t) {
                     fs::rename(t.release / "par2.release-grp.part2.rar", t.release / "par2.release-grp.part2.bin");
                 },
-                true}),
+                true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The volumes look complete, so the extraction runs at once and finds the
+// damage itself (the library drops the broken film), the set repairs the
+// volume, and the second extraction gives the film byte for byte as an
+// undamaged copy of the release does. A file that was there stays.
+TEST_F(ReleaseCheckDriverTest, DamageTheExtractionFindsIsRepairedAndExtractedAgain)
+{
+    releaseRow(kPar2Release, true, "reference");
+    const fs::path reference = release;
+    CListItem& row = releaseRow(kPar2Release, false, "damaged");
+    damage("par2.release-grp.part2.rar", 5000);
+    std::ofstream(release / "notes.txt", std::ios::binary) << "the user's own";
+    const int damagedRow = list.rowCount() - 1;
+    std::vector<std::string> statuses;
+    run([&](const EngineMessage&) {
+        if (list.currentRow() == damagedRow)
+            statuses.push_back(row.statusText);
+    });
+
+    EXPECT_EQ(row.state, StateAllOk) << (row.errorReport.empty() ? row.statusText : row.errorReport[0].message);
+    ASSERT_TRUE(fs::exists(reference / kPar2Film));
+    EXPECT_TRUE(ReadAll(release / kPar2Film) == ReadAll(reference / kPar2Film)) << "byte-exact after the repair";
+    EXPECT_EQ(ReadAll(release / "notes.txt"), "the user's own");
+    EXPECT_TRUE(linesInOrder({"Quick check, names and sizes match: " + folder(),
+                              "Extraction failed, verifying release: " + folder(), "Repaired and verified: " + folder(),
+                              "Extracting again", "Completed OK", "All OK"}));
+    EXPECT_TRUE(row.errorReport.empty()) << "the first attempt's errors are gone with it";
+    const auto verifying = std::find(statuses.begin(), statuses.end(), kVerifyingText);
+    EXPECT_NE(verifying, statuses.end()) << "the Status cell says what runs";
+    EXPECT_TRUE(std::find(verifying, statuses.end(), "") != statuses.end()) << "and gives way to the extraction again";
+    EXPECT_EQ(handledOf(EngineMessageId::Checked), 1);
+}
+
+// The check files agree with the damaged volume (made after the damage):
+// the check finds nothing to repair and the extraction's own errors stand.
+TEST_F(ReleaseCheckDriverTest, VolumesTheCheckFindsWholeLeaveTheExtractionsErrorsStanding)
+{
+    CListItem& row = releaseRow(kOldShow);
+    damage("old.show.s01e01-grp.r00", 5000);
+    std::string sfv;
+    for (const auto& [name, bytes] : contents()) {
+        if (name.find(".r") == std::string::npos)
+            continue;
+        char crc[9];
+        std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(Crc32(0, bytes.data(), bytes.size())));
+        sfv += name + " " + crc + "\r\n";
+    }
+    std::ofstream(release / "old.show.s01e01-grp.sfv", std::ios::binary | std::ios::trunc) << sfv;
+
+    run();
+
+    EXPECT_EQ(row.state, StateFailed);
+    EXPECT_TRUE(linesInOrder({"Extraction failed, verifying release: " + folder(), "Verified, every file whole: " + folder()}));
+    EXPECT_FALSE(anyLineStartsWith("Extracting again"));
+    ASSERT_FALSE(row.errorReport.empty());
+    EXPECT_NE(errorMessages(row)[0].find("CRC failed"), std::string::npos) << testing::PrintToString(errorMessages(row));
+}
+
+// With an SFV list alone nothing can be repaired: the row fails naming the
+// volume whose CRC is wrong, with the files the attempt wrote removed (the
+// ZIP's first entry came out whole before its second failed) and every
+// volume kept.
+struct SfvDamage {
+    const char* name;
+    const char* release;
+    const char* volume;
+    // Where to break it: past the first occurrence of this text, or the middle.
+    const char* after;
+    int removed;
+};
+
+class SfvOnlyDamage : public ReleaseCheckDriverTest, public testing::WithParamInterface<SfvDamage> {};
+
+TEST_P(SfvOnlyDamage, NamesTheBadVolumeAndKeepsEveryVolume)
+{
+    CListItem& row = releaseRow(GetParam().release);
+    const fs::path volume = release / GetParam().volume;
+    std::string bytes = ReadAll(volume);
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(Crc32(0, bytes.data(), bytes.size())));
+    if (GetParam().after) {
+        std::ofstream(release / "release.sfv", std::ios::binary) << GetParam().volume << " " << crc << "\r\n";
+        const std::size_t at = bytes.find(GetParam().after);
+        ASSERT_NE(at, std::string::npos);
+        for (std::size_t i = at + std::strlen(GetParam().after); i < at + std::strlen(GetParam().after) + 8; ++i)
+            bytes[i] = static_cast<char>(~bytes[i]);
+        std::ofstream(volume, std::ios::binary | std::ios::trunc) << bytes;
+    } else {
+        damage(GetParam().volume, 5000);
+    }
+    const auto before = contents();
+
+    run();
+
+    EXPECT_EQ(row.state, StateFailed);
+    EXPECT_EQ(errorMessages(row), std::vector<std::string>{pathOf(GetParam().volume) + ": CRC32 does not match the SFV list"});
+    EXPECT_EQ(contents(), before) << "what the attempt wrote removed, the volumes as they were";
+    std::vector<std::string> expected{"Extraction failed, verifying release: " + folder()};
+    if (GetParam().removed > 0)
+        expected.push_back("Removed " + std::to_string(GetParam().removed) + " files this attempt wrote");
+    expected.push_back("Checksums do not match the SFV list: " + folder());
+    EXPECT_TRUE(linesInOrder(expected));
+    EXPECT_EQ(anyLineStartsWith("Removed "), GetParam().removed > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Release, SfvOnlyDamage, testing::Values(
+    SfvDamage{"RarVolume", kOldShow, "old.show.s01e01-grp.r00", nullptr, 0},
+    SfvDamage{"ZipSecondEntry", "Zipped.Release-GRP", "zipped.release-grp.zip", "file_id.diz", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReleaseCheckDriverTest, TooMuchDamageFailsTheRowNamingTheVolumesAndKeepsEveryFile)
@@ -281,11 +442,18 @@ TEST_F(ReleaseCheckDriverTest, ATestVerifiesWithoutRepairing)
     EXPECT_EQ(contents(), before);
     ASSERT_FALSE(row.errorReport.empty());
     EXPECT_EQ(row.errorReport[0].file, pathOf("par2.release-grp.part2.rar"));
+    EXPECT_TRUE(errorMessages(row)[0].starts_with(pathOf("par2.release-grp.part2.rar") + ": damaged,"))
+        << "the check's finding replaces the test's";
+    EXPECT_TRUE(linesInOrder({"Extraction failed, verifying release: " + folder(), "Repair is off"}));
+    EXPECT_FALSE(anyLineStartsWith("Removed ")) << "a test wrote nothing";
+    EXPECT_FALSE(anyLineStartsWith("Extracting again"));
 }
 
 TEST_F(ReleaseCheckDriverTest, AbortDuringTheCheckStopsTheRowAndKeepsEveryFile)
 {
     CListItem& row = releaseRow(kOldShow);
+    // A volume missing by name: the full check runs before any extraction.
+    fs::remove(release / "old.show.s01e01-grp.r01");
     const auto before = contents();
     run([&](const EngineMessage& message) {
         if (message.id == EngineMessageId::Examined)

@@ -1,7 +1,8 @@
-// The release check in the real main window: a whole release and one with a
-// damaged volume, each row held at the end of its check for a picture of the
-// job list showing it, then processed to All OK with the damaged volume
-// repaired and everything cleaned up.
+// The release check in the real main window: a whole release is extracted
+// with no verification pass; one with a damaged volume is extracted, found
+// bad, verified and repaired (held at the end of the check for a picture of
+// the job list and the information lines saying so), extracted again and
+// cleaned up, both rows All OK.
 #include "quillon_session.h"
 #include "stored_settings.h"
 
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace quillon::test {
@@ -54,7 +54,7 @@ bool CheckShown(const ProgramState& s, std::size_t row, const std::string& statu
     return s.rows.size() > row && s.rows[row][kStatus] == status && s.rows[row][kProgress] != "-1";
 }
 
-TEST(ReleaseCheckWindow, DamagedReleaseIsRepairedExtractedAndCleanedUpWhileTheListShowsTheCheck)
+TEST(ReleaseCheckWindow, DamageTheExtractionFindsIsRepairedAndExtractedAgainWhileTheListShowsIt)
 {
     StoredSettingsLock settingsOwner;
     StoredSettings stored([](settings::SettingsRecord& s) {
@@ -75,29 +75,19 @@ TEST(ReleaseCheckWindow, DamagedReleaseIsRepairedExtractedAndCleanedUpWhileTheLi
     ASSERT_TRUE(quillon.send("drop " + Utf8(whole) + "*" + Utf8(damaged) + "*"));
     const ProgramState dropped = quillon.state();
     ASSERT_EQ(dropped.rows.size(), 2u);
-    // The list sorts the rows (the damaged one last, so the information box
-    // ends with its lines); the check stages are waited for in its order.
     const std::size_t damagedRow = dropped.rows[0][2].ends_with("Par2.Repaired-GRP") ? 0 : 1;
-    const std::size_t wholeRow = 1 - damagedRow;
-    const std::vector<std::pair<std::size_t, std::string>> stages{
-        {damagedRow, "Repairing\u2026"}, {wholeRow, "Verifying\u2026"}};
-    const std::vector<std::pair<std::size_t, std::string>> inOrder =
-        damagedRow == 0 ? stages : std::vector<std::pair<std::size_t, std::string>>{stages[1], stages[0]};
     ASSERT_TRUE(quillon.send("click 0 3"));
     ASSERT_TRUE(quillon.send("click 1 3"));
+    // Only the damaged release is checked in full, after its extraction failed.
     ASSERT_TRUE(quillon.send("holdcheck"));
     ASSERT_TRUE(quillon.send("press " + std::to_string(kProcess)));
 
-    for (const auto& [row, status] : inOrder) {
-        ASSERT_TRUE(quillon.waitUntil([&](const ProgramState& s) { return CheckShown(s, row, status); }))
-            << status << "\n" << quillon.state().describe();
-        EXPECT_TRUE(SaveWindowPicture(quillon.window(),
-            row == damagedRow ? "job-list-repairing.bmp" : "job-list-verifying.bmp"));
-        ASSERT_TRUE(quillon.send("releasecheck"));
-        if (row == inOrder.front().first) {
-            ASSERT_TRUE(quillon.send("holdcheck"));
-        }
-    }
+    ASSERT_TRUE(quillon.waitUntil([&](const ProgramState& s) { return CheckShown(s, damagedRow, "Repairing\u2026"); }))
+        << quillon.state().describe();
+    const ProgramState held = quillon.state();
+    EXPECT_TRUE(held.hasInfo(209, "Extraction failed, verifying release: ")) << held.describe();
+    EXPECT_TRUE(SaveWindowPicture(quillon.window(), "job-list-repairing.bmp"));
+    ASSERT_TRUE(quillon.send("releasecheck"));
     ASSERT_TRUE(quillon.waitUntilIdle());
 
     const ProgramState state = quillon.state();
@@ -105,6 +95,10 @@ TEST(ReleaseCheckWindow, DamagedReleaseIsRepairedExtractedAndCleanedUpWhileTheLi
     for (const auto& row : state.rows)
         EXPECT_EQ(row[kState], kAllOk) << row[2] << ": " << row[kStatus] << "\n" << state.describe();
     EXPECT_TRUE(state.hasInfo(209, "Repaired and verified: ")) << state.describe();
+    EXPECT_TRUE(state.hasInfo(209, "Extracting again")) << state.describe();
+    EXPECT_TRUE(state.hasInfo(209, "Quick check, names and sizes match: ")) << state.describe();
+    EXPECT_FALSE(state.hasInfo(209, "Verifying release: ")) << "no verification before extraction\n" << state.describe();
+    EXPECT_TRUE(SaveWindowPicture(quillon.window(), "job-list-extracted-again.bmp"));
     for (const fs::path& release : {whole, damaged}) {
         std::vector<std::string> left;
         for (const auto& entry : fs::directory_iterator(release))
