@@ -82,7 +82,11 @@ void Driver::AddError(CListItem& target, const ReportInfo& entry)
             return;
         report.push_back(added);
     }
-    if (settings_.ShowErrorReports)
+    if (!settings_.ShowErrorReports)
+        return;
+    if (canRecover_ && !extractedAgain_)
+        reportHeldBack_ = true;
+    else
         host_.errorReportChanged();
 }
 
@@ -184,6 +188,7 @@ void Driver::StartRow()
     extractionDamaged_ = false;
     recovering_ = false;
     extractedAgain_ = false;
+    reportHeldBack_ = false;
     try {
         CListItem& current = row();
         processedRow_ = &current;
@@ -440,7 +445,8 @@ void Driver::ClearErrors(CListItem& current)
         std::lock_guard lock(reportsMutex_);
         current.errorReport.clear();
     }
-    if (settings_.ShowErrorReports)
+    // Errors held back were never shown: nothing shown changes.
+    if (settings_.ShowErrorReports && !reportHeldBack_.exchange(false))
         host_.errorReportChanged();
 }
 
@@ -582,6 +588,8 @@ void Driver::RowDone(RowOutcome rowOutcome)
 {
     itemsRunning_ = false;
     CListItem& current = row();
+    if (reportHeldBack_.exchange(false) && !rowErrorReportEmpty())
+        host_.errorReportChanged();
     current.progress = -1;
     list_.view().redrawRow(list_.currentRow());
     timer_.stop();

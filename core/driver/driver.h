@@ -149,6 +149,9 @@ private:
     // The full check runs after a failed extraction.
     bool recovering_ = false;
     bool extractedAgain_ = false;
+    // Errors of an extraction that may still be repaired away: the big error
+    // report is not shown for them until the row ends.
+    std::atomic<bool> reportHeldBack_{false};
     // What the row's extraction wrote where nothing was, while it may be
     // taken back.
     AttemptFiles attemptFiles_;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -50,7 +51,7 @@ public:
     void focusJobList() override {}
     void closePopupMenu() override {}
     void hideBigReports() override {}
-    void errorReportChanged() override {}
+    void errorReportChanged() override { ++errorReportsShown; }
     void showCleanupReports() override {}
     void showAllInfoLines() override
     {
@@ -102,6 +103,7 @@ public:
     std::vector<std::string> answers;
     std::vector<std::string> errors;
     std::vector<std::string> timers;
+    std::atomic<int> errorReportsShown{0};
     // -1 for the no-progress state.
     std::vector<int> taskbarProgress;
     bool inTray = false;

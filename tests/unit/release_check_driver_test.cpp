@@ -305,6 +305,7 @@ TEST_F(ReleaseCheckDriverTest, DamageTheExtractionFindsIsRepairedAndExtractedAga
     damage("par2.release-grp.part2.rar", 5000);
     std::ofstream(release / "notes.txt", std::ios::binary) << "the user's own";
     const int damagedRow = list.rowCount() - 1;
+    settings.ShowErrorReports = 1;
     std::vector<std::string> statuses;
     run([&](const EngineMessage&) {
         if (list.currentRow() == damagedRow)
@@ -319,6 +320,7 @@ TEST_F(ReleaseCheckDriverTest, DamageTheExtractionFindsIsRepairedAndExtractedAga
                               "Extraction failed, verifying release: " + folder(), "Repaired and verified: " + folder(),
                               "Extracting again", "Completed OK", "All OK"}));
     EXPECT_TRUE(row.errorReport.empty()) << "the first attempt's errors are gone with it";
+    EXPECT_EQ(host.errorReportsShown, 0) << "nor were they shown while the repair could take them away";
     const auto verifying = std::find(statuses.begin(), statuses.end(), kVerifyingText);
     EXPECT_NE(verifying, statuses.end()) << "the Status cell says what runs";
     EXPECT_TRUE(std::find(verifying, statuses.end(), "") != statuses.end()) << "and gives way to the extraction again";
@@ -340,6 +342,7 @@ TEST_F(ReleaseCheckDriverTest, VolumesTheCheckFindsWholeLeaveTheExtractionsError
         sfv += name + " " + crc + "\r\n";
     }
     std::ofstream(release / "old.show.s01e01-grp.sfv", std::ios::binary | std::ios::trunc) << sfv;
+    settings.ShowErrorReports = 1;
 
     run();
 
@@ -348,6 +351,7 @@ TEST_F(ReleaseCheckDriverTest, VolumesTheCheckFindsWholeLeaveTheExtractionsError
     EXPECT_FALSE(anyLineStartsWith("Extracting again"));
     ASSERT_FALSE(row.errorReport.empty());
     EXPECT_NE(errorMessages(row)[0].find("CRC failed"), std::string::npos) << testing::PrintToString(errorMessages(row));
+    EXPECT_GE(host.errorReportsShown, 1) << "errors that stand are shown once the row ends";
 }
 
 // With an SFV list alone nothing can be repaired: the row fails naming the
