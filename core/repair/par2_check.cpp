@@ -78,6 +78,12 @@ public:
         return done == length;
     }
 
+    void close()
+    {
+        file_.reset();
+        path_ = nullptr;
+    }
+
 private:
     const std::string* path_ = nullptr;
     std::optional<platform::BlockFile> file_;
@@ -546,6 +552,8 @@ CheckResult Par2Check::repair()
             return failed("cannot write " + temporary + ": " + platform::SystemErrorText(error));
         }
     }
+    // A damaged original moves aside next, and Windows moves no open file.
+    reader.close();
     for (const auto& [temporary, finding] : written) {
         Md5 md5;
         const ReadOutcome outcome =
