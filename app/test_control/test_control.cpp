@@ -88,7 +88,9 @@ bool TestControl::handle(const COPYDATASTRUCT& data)
     } else if (verb == "post") {
         // A button whose window stays open answers the next commands meanwhile.
         PostMessageW(window_.hwnd(), WM_COMMAND, MAKEWPARAM(std::stoi(argument), BN_CLICKED), 0);
-    } else if (handleListCommand(verb, Numbers(argument))) {
+    } else if (verb == "paint") {
+        // A picture taken from the screen right after shows every control drawn.
+        RedrawWindow(window_.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     } else if (TestDialogs(window_.hwnd()).handle(verb, argument)) {
     } else if (verb == "close") {
         PostMessageW(window_.hwnd(), WM_CLOSE, 0, 0);

@@ -156,6 +156,7 @@ TEST_F(JobListWindowTest, HeaderBoxTogglesEveryWaitingRowAndACellBoxLeavesTheSel
         EXPECT_EQ(state.rows[row][kCleanup], "0") << row;
     }
     EXPECT_EQ(state.rows[1][kTestOnly], "0") << "a skipped row keeps its flags";
+    ASSERT_TRUE(quillon.send("paint"));
     EXPECT_TRUE(SaveWindowPicture(quillon.window(), "job-list-header-boxes.bmp"));
 
     ASSERT_TRUE(quillon.send("headerclick " + std::to_string(kTestColumn)));
@@ -267,6 +268,7 @@ TEST_F(JobListWindowTest, TooltipOfANameTooLongForItsColumn)
     ASSERT_TRUE(quillon.send("select " + rowOf("Juliett.S01E01-GRP")));
     ASSERT_TRUE(quillon.send("tip " + rowOf(longName) + " 0"));
     EXPECT_EQ(quillon.state().tip, longName);
+    ASSERT_TRUE(quillon.send("paint"));
     EXPECT_TRUE(SaveWindowPicture(quillon.window(), "job-list-cell-tooltip.bmp"));
 }
 
