@@ -13,6 +13,9 @@ std::uint32_t Crc32WithZeros(std::uint32_t crc, std::uint64_t count);
 // time: each step costs the same, whatever the window's size.
 class Crc32Window {
 public:
+    // CRC-32's table: what each byte value does to the reflected remainder.
+    static const std::array<std::uint32_t, 256> kByteTable;
+
     explicit Crc32Window(std::uint64_t size);
 
     // The CRC of the window moved on by one byte: `out` leaves it at its
@@ -24,7 +27,6 @@ public:
     }
 
 private:
-    static const std::array<std::uint32_t, 256> kByteTable;
     // The CRC of `size` zeros, which turns zlib's CRC into the bare
     // remainder the window arithmetic runs on, and back.
     std::uint32_t mask_;

@@ -3,6 +3,7 @@
 // what it must leave as it was.
 #include "core/crc32.h"
 #include "core/driver/release_check_stage.h"
+#include "core/repair/crc32_window.h"
 #include "core/repair/galois16.h"
 #include "core/repair/release_check.h"
 #include "core/repair/shown_name.h"
@@ -148,13 +149,7 @@ std::string Repeated(const std::string& piece, std::size_t bytes)
 // running the CRC's table backwards from the sum wanted.
 std::string WithTheCrcOf(const std::string& like)
 {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
+    const std::array<std::uint32_t, 256>& table = Crc32Window::kByteTable;
     std::string data(like.size(), 'y');
     std::uint32_t wanted = ~Crc32(0, like.data(), like.size());
     std::array<std::uint8_t, 4> steps{};
