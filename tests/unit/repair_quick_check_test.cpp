@@ -1,6 +1,7 @@
 // The quick check by names and sizes: what it lets extract at once, what it
 // hands to the full check, and what it leaves unread.
 #include "core/repair/quick_check.h"
+#include "par2_crafting.h"
 #include "support/fixtures.h"
 #include "support/par2_release.h"
 #include "support/temp_dir.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace quillon::repair {
@@ -128,6 +131,28 @@ TEST(QuickCheckReading, ReadsTheIndexAloneWhenItDescribesTheSet)
     ASSERT_EQ(QuickCheckRelease(utf8(release.folder()), files, observer).verdict, QuickVerdict::Match);
 
     EXPECT_EQ(observer.read, fs::file_size(release.file("par2.release-grp.par2")));
+}
+
+// Headers claiming packets far longer than the file, before the real index:
+// passed over without a read beyond the file, the description still found.
+TEST(QuickCheckReading, HeadersClaimingHugePacketsReadNothingBeyondTheFile)
+{
+    test::TempDir temp;
+    Par2ReleaseCopy release(temp.path() / "Par2.Release-GRP");
+    CountingObserver observer;
+    ReleaseCheckFiles files = release.checkFiles();
+    files.sfv.clear();
+    const fs::path index = release.file("par2.release-grp.par2");
+    std::ifstream in(index, std::ios::binary);
+    const std::string real{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    std::string crafted;
+    for (std::uint64_t length : {std::uint64_t{1} << 62, ~std::uint64_t{0} - 63, std::uint64_t{64}})
+        crafted += test::Par2Header(length, test::kRecoveryType) + std::string(64, '\0');
+    test::WriteBytes(index, crafted + real);
+
+    EXPECT_EQ(QuickCheckRelease(utf8(release.folder()), files, observer).verdict, QuickVerdict::Match);
+    EXPECT_LE(observer.read, fs::file_size(index));
 }
 
 }
